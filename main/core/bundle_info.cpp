@@ -1,0 +1,43 @@
+#include "core/bundle_info.h"
+
+#include "core/files.h"
+#include "core/locations.h"
+#include "core/property_list.h"
+#include "core/text.h"
+
+namespace kelvane {
+
+namespace {
+
+const BundleInfo& runningBundleInfo()
+{
+    static const BundleInfo info = [] {
+        auto bundle = bundleURL();
+        return bundle ? readBundleInfo(*bundle / "Contents" / "Info.plist") : BundleInfo {};
+    }();
+    return info;
+}
+
+} // namespace
+
+BundleInfo readBundleInfo(const std::filesystem::path& infoPlist)
+{
+    BundleInfo info;
+    auto bytes = readFile(infoPlist, 1 << 20);
+    if (!bytes)
+        return info;
+    auto list = PropertyList::parse(*bytes);
+    if (!list)
+        return info;
+    if (auto value = list->dictionaryString("KelvaneVersion"))
+        info.version = *value;
+    if (auto value = list->dictionaryString("KelvaneUpdateKey"))
+        info.updateKey = decodeBase64(*value);
+    return info;
+}
+
+const std::string& version() { return runningBundleInfo().version; }
+
+const std::optional<std::string>& updateKey() { return runningBundleInfo().updateKey; }
+
+} // namespace kelvane

@@ -1,0 +1,20 @@
+#include "core/game_title.h"
+
+#include <string_view>
+
+namespace kelvane {
+
+std::string gameTitle(const std::optional<std::string>& edition)
+{
+    if (!edition)
+        return "Tamsin Vale";
+    std::string_view code = *edition;
+    code = code.substr(0, code.find(": "));
+    if (code == "US 1.53" || code == "City re-release" || code == "Modded re-release")
+        return "Tamsin Vale and the Sunken Crown";
+    if (code == "UK 1.1" || code == "RU EA")
+        return "Tamsin Vale and the Hollow Crown";
+    return "Tamsin Vale";
+}
+
+} // namespace kelvane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Everything that differs between Linux and macOS for the core layer lives behind these calls.
+namespace kelvane::platform {
+
+// The folder name of the executable inside a bundle's Contents ("Linux" here, "MacOS" on macOS).
+extern const char* const bundleExecutableFolder;
+
+// The file name of the window module that the executable loads when no mode is taken.
+extern const char* const windowModuleName;
+
+// The absolute path of the running executable, or nothing when the system will not tell.
+std::optional<std::filesystem::path> executablePath();
+
+// The home folder from the password database, for when $HOME is unset.
+std::optional<std::string> passwordDatabaseHome();
+
+} // namespace kelvane::platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Byte-level text helpers shared by every reader of outside files.
+namespace kelvane {
+
+// Strict UTF-8: overlong forms, surrogates, code points past U+10FFFF and cut sequences are invalid.
+bool isValidUtf8(std::string_view bytes);
+
+// Strict standard base64 (padding required, no line breaks or other characters tolerated).
+std::optional<std::string> decodeBase64(std::string_view text);
+std::string encodeBase64(std::string_view bytes);
+
+// Splits at every line feed; the piece after the last line feed is kept, so "a\n" gives "a" and "".
+std::vector<std::string> splitAtLineFeeds(std::string_view text);
+
+} // namespace kelvane
