@@ -4,47 +4,79 @@
 
 namespace kelvane {
 
+namespace {
+
+// The length of the well-formed sequence at index, or 0 when none starts there; invalidLength then tells
+// how many bytes make up the maximal subpart that must be replaced as one.
+size_t sequenceLength(const unsigned char* data, size_t size, size_t index, size_t& invalidLength)
+{
+    unsigned char lead = data[index];
+    invalidLength = 1;
+    if (lead < 0x80)
+        return 1;
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // overlong below U+0800
+        else if (lead == 0xED)
+            high = 0x9F; // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90; // overlong below U+10000
+        else if (lead == 0xF4)
+            high = 0x8F; // past U+10FFFF
+    } else {
+        return 0;
+    }
+    for (size_t next = 1; next < length; ++next) {
+        if (index + next >= size)
+            return 0;
+        unsigned char byte = data[index + next];
+        bool fits = next == 1 ? byte >= low && byte <= high : (byte & 0xC0) == 0x80;
+        if (!fits)
+            return 0;
+        invalidLength = next + 1;
+    }
+    return length;
+}
+
+} // namespace
+
 bool isValidUtf8(std::string_view bytes)
 {
     auto data = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t size = bytes.size();
-    size_t index = 0;
-    while (index < size) {
-        unsigned char lead = data[index];
-        if (lead < 0x80) {
-            ++index;
-            continue;
-        }
-        size_t length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0; // overlong below U+0800
-            else if (lead == 0xED)
-                high = 0x9F; // surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90; // overlong below U+10000
-            else if (lead == 0xF4)
-                high = 0x8F; // past U+10FFFF
-        } else {
+    size_t invalidLength = 0;
+    for (size_t index = 0; index < bytes.size();) {
+        size_t length = sequenceLength(data, bytes.size(), index, invalidLength);
+        if (length == 0)
             return false;
-        }
-        if (size - index < length)
-            return false;
-        if (data[index + 1] < low || data[index + 1] > high)
-            return false;
-        for (size_t next = 2; next < length; ++next) {
-            if ((data[index + next] & 0xC0) != 0x80)
-                return false;
-        }
         index += length;
     }
     return true;
+}
+
+std::string replacingInvalidUtf8(std::string_view bytes)
+{
+    auto data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string text;
+    text.reserve(bytes.size());
+    size_t invalidLength = 0;
+    for (size_t index = 0; index < bytes.size();) {
+        size_t length = sequenceLength(data, bytes.size(), index, invalidLength);
+        if (length == 0) {
+            text += "\xEF\xBF\xBD";
+            index += invalidLength;
+        } else {
+            text.append(bytes.substr(index, length));
+            index += length;
+        }
+    }
+    return text;
 }
 
 std::optional<std::string> decodeBase64(std::string_view text)

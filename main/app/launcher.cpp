@@ -1,0 +1,315 @@
+#include "app/launcher.h"
+
+#include "core/bundle_info.h"
+#include "core/install_marker.h"
+#include "core/line_reader.h"
+#include "core/locations.h"
+#include "core/setup_protocol.h"
+
+#include <QNetworkAccessManager>
+#include <QProcess>
+
+namespace kelvane {
+
+namespace {
+
+const QString translocatedText = QStringLiteral("Move Kelvane Launcher to the Applications folder, open it from there and try again.");
+
+std::optional<QString> toQString(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return QString::fromStdString(*text);
+}
+
+QVariant toVariant(const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); }
+
+} // namespace
+
+QPointer<QProcess>& currentSetup()
+{
+    static QPointer<QProcess> process;
+    return process;
+}
+
+void stopSetupOnQuit(std::chrono::milliseconds grace)
+{
+    QProcess* process = currentSetup();
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (process->waitForFinished(static_cast<int>(grace.count())))
+        return;
+    // The tool ignored the request. Quitting must still end, so it is stopped for good.
+    process->kill();
+    process->waitForFinished(5000);
+}
+
+Launcher::Launcher(PlatformServices& services, QObject* parent) : Launcher(services, bundleURL(), parent) { }
+
+Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_bundle(std::move(bundle))
+    , m_installed(isInstalled())
+    , m_edition(toQString(installedEdition()))
+{
+    BundleInfo info = m_bundle ? readBundleInfo(*m_bundle / "Contents" / "Info.plist") : BundleInfo {};
+    m_version = info.version;
+    m_updateKey = info.updateKey;
+}
+
+Launcher::~Launcher() { keepGameRunning(); }
+
+QVariant Launcher::errorValue() const { return toVariant(m_error); }
+QVariant Launcher::warningValue() const { return toVariant(m_warning); }
+QVariant Launcher::reportValue() const { return m_report ? QVariant(*m_report) : QVariant(); }
+QVariant Launcher::editionValue() const { return toVariant(m_edition); }
+QVariant Launcher::startMapValue() const { return toVariant(m_startMap); }
+
+void Launcher::setStartMapValue(const QVariant& map)
+{
+    setStartMap(map.isValid() && !map.isNull() ? std::optional<QString>(map.toString()) : std::nullopt);
+}
+
+// Each setter announces only a real change, so a flood of equal lines costs no redraws.
+void Launcher::setInputs(QList<QUrl> inputs)
+{
+    if (inputs == m_inputs)
+        return;
+    m_inputs = std::move(inputs);
+    emit inputsChanged();
+}
+
+void Launcher::setStep(qint64 step)
+{
+    if (step == m_step)
+        return;
+    m_step = step;
+    emit stepChanged();
+}
+
+void Launcher::setProgress(double progress)
+{
+    if (progress == m_progress)
+        return;
+    m_progress = progress;
+    emit progressChanged();
+}
+
+void Launcher::setError(std::optional<QString> error)
+{
+    if (error == m_error)
+        return;
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void Launcher::setWarning(std::optional<QString> warning)
+{
+    if (warning == m_warning)
+        return;
+    m_warning = std::move(warning);
+    emit warningChanged();
+}
+
+void Launcher::setReport(std::optional<QUrl> report)
+{
+    if (report == m_report)
+        return;
+    m_report = std::move(report);
+    emit reportChanged();
+}
+
+void Launcher::setRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    emit runningChanged();
+}
+
+void Launcher::setPlaying(bool playing)
+{
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    emit playingChanged();
+}
+
+void Launcher::setInstalled(bool installed)
+{
+    if (installed == m_installed)
+        return;
+    m_installed = installed;
+    emit installedChanged();
+}
+
+void Launcher::setEdition(std::optional<QString> edition)
+{
+    if (edition == m_edition)
+        return;
+    m_edition = std::move(edition);
+    emit editionChanged();
+}
+
+void Launcher::setStartMap(std::optional<QString> map)
+{
+    if (map == m_startMap)
+        return;
+    m_startMap = std::move(map);
+    emit startMapChanged();
+}
+
+void Launcher::setModsNotice(QStringList notice)
+{
+    if (notice == m_modsNotice)
+        return;
+    m_modsNotice = std::move(notice);
+    emit modsNoticeChanged();
+}
+
+void Launcher::setUpdating(bool updating)
+{
+    if (updating == m_updating)
+        return;
+    m_updating = updating;
+    emit updatingChanged();
+}
+
+std::filesystem::path Launcher::runtimeFolder() const
+{
+    return m_bundle ? *m_bundle / "Contents" / "Resources" / runtimeName : runtimeURL();
+}
+
+bool Launcher::translocated() const
+{
+    std::string path = (m_bundle ? *m_bundle : runtimeFolder()).string();
+    return path.find("/AppTranslocation/") != std::string::npos;
+}
+
+void Launcher::add(const QList<QUrl>& locations)
+{
+    QList<QUrl> inputs = m_inputs;
+    for (const QUrl& location : locations) {
+        if (!inputs.contains(location))
+            inputs.append(location);
+    }
+    setInputs(std::move(inputs));
+    setError(std::nullopt);
+    setStep(-1);
+}
+
+void Launcher::choose()
+{
+    QList<QUrl> chosen = m_services.chooseItems(QStringLiteral(
+        "The installed game folder, the game CD or its image (.iso, .bin/.cue, .mdf), its installer, or a .zip of the game"));
+    if (!chosen.isEmpty())
+        add(chosen);
+}
+
+void Launcher::clearInputs() { setInputs({}); }
+
+bool Launcher::unquarantine()
+{
+    if (translocated()) {
+        setError(translocatedText);
+        return false;
+    }
+    return true;
+}
+
+void Launcher::install()
+{
+    if (m_inputs.isEmpty() || m_running || m_playing || m_updating)
+        return;
+    if (!unquarantine())
+        return;
+    setRunning(true);
+    setError(std::nullopt);
+    setWarning(std::nullopt);
+    setReport(std::nullopt);
+    setStep(0);
+    setProgress(0);
+
+    if (QProcess* previous = currentSetup())
+        previous->deleteLater();
+    auto* process = new QProcess(this);
+    currentSetup() = process;
+    QStringList arguments { "--dest", QString::fromStdString(gameURL().string()) };
+    for (const QUrl& input : m_inputs)
+        arguments << (input.isLocalFile() ? input.toLocalFile() : input.toString());
+    process->setProgram(QString::fromStdString((runtimeFolder() / "KV1Setup").string()));
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+
+    m_setupReader = std::make_unique<LineReader>([this](const std::string& line) { apply(readSetupLine(line)); });
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+        if (process == currentSetup())
+            readSetupOutput();
+    });
+    connect(process, &QProcess::finished, this, [this, process](int status) {
+        if (process == currentSetup())
+            setupFinished(status);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError failure) {
+        if (failure != QProcess::FailedToStart || process != currentSetup())
+            return;
+        setError(process->errorString());
+        setRunning(false);
+    });
+    process->start();
+}
+
+void Launcher::readSetupOutput()
+{
+    QByteArray bytes = currentSetup()->readAllStandardOutput();
+    m_setupReader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void Launcher::setupFinished(int status)
+{
+    setRunning(false);
+    if (status != 0 && !m_error)
+        setError(QStringLiteral("The setup stopped unexpectedly (code %1).").arg(status));
+}
+
+void Launcher::handle(const QString& line) { apply(readSetupLine(line.toStdString())); }
+
+void Launcher::apply(const SetupLine& line)
+{
+    switch (line.kind) {
+    case SetupLine::Kind::Ignored:
+        break;
+    case SetupLine::Kind::Step:
+        setStep(line.step);
+        setProgress(0);
+        break;
+    case SetupLine::Kind::Progress:
+        setProgress(line.progress);
+        break;
+    case SetupLine::Kind::Error:
+        setError(QString::fromStdString(line.text));
+        setEdition(toQString(installedEdition()));
+        break;
+    case SetupLine::Kind::Warning:
+        setWarning(QString::fromStdString(line.text));
+        break;
+    case SetupLine::Kind::Report: {
+        QUrl link(QString::fromStdString(line.text), QUrl::StrictMode);
+        setReport(link.isValid() ? std::optional<QUrl>(link) : std::nullopt);
+        break;
+    }
+    case SetupLine::Kind::Edition:
+        setEdition(QString::fromStdString(line.text));
+        break;
+    case SetupLine::Kind::Done:
+        setStep(static_cast<qint64>(steps.size()));
+        setInstalled(true);
+        setInputs({});
+        break;
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "app/platform_services.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QProcess;
+
+namespace kelvane {
+
+class LineReader;
+struct SetupLine;
+
+// The window's state and every action a user can take. All fields change on the main thread only, each
+// announced by its signal; long work (a setup run, a game, an update) reports back by changing them.
+class Launcher : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<QUrl> inputs READ inputs NOTIFY inputsChanged)
+    Q_PROPERTY(qint64 step READ step NOTIFY stepChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
+    Q_PROPERTY(QVariant warning READ warningValue NOTIFY warningChanged)
+    Q_PROPERTY(QVariant report READ reportValue NOTIFY reportChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool installed READ installed NOTIFY installedChanged)
+    Q_PROPERTY(QVariant edition READ editionValue NOTIFY editionChanged)
+    Q_PROPERTY(QVariantList mods READ modsValue NOTIFY modsChanged)
+    Q_PROPERTY(QVariantList startMaps READ startMapsValue NOTIFY startMapsChanged)
+    Q_PROPERTY(QVariant startMap READ startMapValue WRITE setStartMapValue NOTIFY startMapChanged)
+    Q_PROPERTY(QStringList modsNotice READ modsNotice NOTIFY modsNoticeChanged)
+    Q_PROPERTY(QVariant newer READ newerValue NOTIFY newerChanged)
+    Q_PROPERTY(bool updating READ updating NOTIFY updatingChanged)
+
+public:
+    // The launcher of the running bundle, asking the desktop through services.
+    explicit Launcher(PlatformServices& services, QObject* parent = nullptr);
+    // A launcher acting for the bundle at bundle: its runtime folder, Info.plist values and the place
+    // an update replaces. Nothing means running outside a bundle.
+    Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent = nullptr);
+    ~Launcher() override;
+
+    const QList<QUrl>& inputs() const { return m_inputs; }
+    qint64 step() const { return m_step; }
+    double progress() const { return m_progress; }
+    const std::optional<QString>& error() const { return m_error; }
+    const std::optional<QString>& warning() const { return m_warning; }
+    const std::optional<QUrl>& report() const { return m_report; }
+    bool running() const { return m_running; }
+    bool playing() const { return m_playing; }
+    bool installed() const { return m_installed; }
+    const std::optional<QString>& edition() const { return m_edition; }
+    const QStringList& modsNotice() const { return m_modsNotice; }
+    const std::optional<QString>& startMap() const { return m_startMap; }
+    bool updating() const { return m_updating; }
+
+    QVariant errorValue() const;
+    QVariant warningValue() const;
+    QVariant reportValue() const;
+    QVariant editionValue() const;
+    QVariantList modsValue() const;
+    QVariantList startMapsValue() const;
+    QVariant startMapValue() const;
+    void setStartMapValue(const QVariant& map);
+    QVariant newerValue() const;
+
+    // How long the feed and the downloads may stay silent before they count as failed.
+    void setNetworkTimeout(std::chrono::milliseconds timeout) { m_networkTimeout = timeout; }
+
+    // Setup.
+    Q_INVOKABLE void add(const QList<QUrl>& locations);
+    Q_INVOKABLE void choose();
+    Q_INVOKABLE void clearInputs();
+    Q_INVOKABLE bool unquarantine();
+    Q_INVOKABLE void install();
+    Q_INVOKABLE void handle(const QString& line);
+
+    // Playing.
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void open(const QUrl& folder);
+
+    // Updating.
+    Q_INVOKABLE void checkForUpdate(bool manual);
+    Q_INVOKABLE void updateLauncher();
+
+signals:
+    void inputsChanged();
+    void stepChanged();
+    void progressChanged();
+    void errorChanged();
+    void warningChanged();
+    void reportChanged();
+    void runningChanged();
+    void playingChanged();
+    void installedChanged();
+    void editionChanged();
+    void modsChanged();
+    void startMapsChanged();
+    void startMapChanged();
+    void modsNoticeChanged();
+    void newerChanged();
+    void updatingChanged();
+
+private:
+    void setInputs(QList<QUrl> inputs);
+    void setStep(qint64 step);
+    void setProgress(double progress);
+    void setError(std::optional<QString> error);
+    void setWarning(std::optional<QString> warning);
+    void setReport(std::optional<QUrl> report);
+    void setRunning(bool running);
+    void setPlaying(bool playing);
+    void setInstalled(bool installed);
+    void setEdition(std::optional<QString> edition);
+    void setStartMap(std::optional<QString> map);
+    void setModsNotice(QStringList notice);
+    void setUpdating(bool updating);
+
+    std::filesystem::path runtimeFolder() const;
+    bool translocated() const;
+    void readSetupOutput();
+    void apply(const SetupLine& line);
+    void setupFinished(int status);
+    void gameFinished(int status);
+    void keepGameRunning();
+
+    PlatformServices& m_services;
+    std::optional<std::filesystem::path> m_bundle;
+    std::string m_version;
+    std::optional<std::string> m_updateKey;
+    std::chrono::milliseconds m_networkTimeout { std::chrono::seconds(60) };
+    std::unique_ptr<LineReader> m_setupReader;
+    QNetworkAccessManager* m_network = nullptr;
+    QProcess* m_game = nullptr;
+
+    QList<QUrl> m_inputs;
+    qint64 m_step = -1;
+    double m_progress = 0;
+    std::optional<QString> m_error;
+    std::optional<QString> m_warning;
+    std::optional<QUrl> m_report;
+    bool m_running = false;
+    bool m_playing = false;
+    bool m_installed = false;
+    std::optional<QString> m_edition;
+    std::optional<QString> m_startMap;
+    QStringList m_modsNotice;
+    bool m_updating = false;
+};
+
+// The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.
+QPointer<QProcess>& currentSetup();
+
+// What quitting does with a setup tool still running: ask it to terminate and wait for it. A tool that
+// ignores the request is killed once grace has passed, so quitting never hangs.
+void stopSetupOnQuit(std::chrono::milliseconds grace = std::chrono::seconds(10));
+
+} // namespace kelvane

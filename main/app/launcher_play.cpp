@@ -1,0 +1,106 @@
+#include "app/launcher.h"
+
+#include "core/files.h"
+#include "core/locations.h"
+#include "core/text.h"
+
+#include <QFile>
+#include <QProcess>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelvane {
+
+namespace {
+
+// Games that outlived their launcher object. A running game is never stopped by the launcher, and
+// deleting its process object would kill it, so the objects stay until the application ends.
+std::vector<QProcess*>& gamesLeftRunning()
+{
+    static auto* games = new std::vector<QProcess*>;
+    return *games;
+}
+
+} // namespace
+
+void Launcher::play()
+{
+    // TODO(mods): reload and refuse while a switched-on mod's folder is gone.
+    if (!unquarantine())
+        return;
+
+    std::error_code ignored;
+    std::filesystem::create_directories(launchLogURL().parent_path(), ignored);
+    {
+        int log = ::open(launchLogURL().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (log >= 0)
+            ::close(log);
+    }
+
+    if (m_game && m_game->state() == QProcess::NotRunning) {
+        m_game->deleteLater();
+        m_game = nullptr;
+    }
+    auto* game = new QProcess(this);
+    QString gamePath = QString::fromStdString(gameURL().string());
+    QStringList arguments { "--root", gamePath, "--launched-by-launcher" };
+    if (m_startMap)
+        arguments << "--map" << *m_startMap;
+    game->setProgram(QString::fromStdString((runtimeFolder() / "Kelvane").string()));
+    game->setArguments(arguments);
+    game->setWorkingDirectory(gamePath);
+    game->setStandardInputFile(QProcess::nullDevice());
+    // The process would refuse to start over a log it cannot open, so the log is tried first and the
+    // game keeps the launcher's own output when it cannot be written.
+    QString logPath = QString::fromStdString(launchLogURL().string());
+    if (QFile(logPath).open(QIODevice::WriteOnly | QIODevice::Append)) {
+        game->setProcessChannelMode(QProcess::MergedChannels);
+        game->setStandardOutputFile(logPath, QIODevice::Truncate);
+    } else {
+        game->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    connect(game, &QProcess::finished, this, [this, game](int status) {
+        if (game == m_game)
+            gameFinished(status);
+    });
+    connect(game, &QProcess::errorOccurred, this, [this, game](QProcess::ProcessError failure) {
+        if (failure == QProcess::FailedToStart && game == m_game)
+            setError(game->errorString());
+    });
+    m_game = game;
+    game->start();
+    if (!game->waitForStarted(-1))
+        return;
+    setPlaying(true);
+    setError(std::nullopt);
+}
+
+void Launcher::gameFinished(int status)
+{
+    setPlaying(false);
+    // TODO(mods): recompute the mods notice.
+    if (status == 0)
+        return;
+    std::string log = readFile(launchLogURL()).value_or(std::string());
+    std::vector<std::string> lines = splitAtLineFeeds(replacingInvalidUtf8(log));
+    (void)lines; // TODO(engine errors): errorBanner
+}
+
+void Launcher::keepGameRunning()
+{
+    if (!m_game || m_game->state() == QProcess::NotRunning)
+        return;
+    m_game->disconnect(this);
+    m_game->setParent(nullptr);
+    gamesLeftRunning().push_back(m_game);
+    m_game = nullptr;
+}
+
+void Launcher::open(const QUrl& folder)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.toLocalFile().toStdString(), ignored);
+    m_services.open(folder);
+}
+
+} // namespace kelvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/platform_services.h"
+
+namespace kelvane {
+
+// The desktop as Qt offers it: message boxes, the file dialog, the Trash and the desktop's opener.
+class QtPlatformServices final : public PlatformServices {
+public:
+    ConfirmationAnswer confirm(const Confirmation& question) override;
+    void inform(const QString& message) override;
+    QList<QUrl> chooseItems(const QString& message) override;
+    bool moveToTrash(const QString& path, QString& reason) override;
+    void open(const QUrl& location) override;
+    void quit() override;
+};
+
+} // namespace kelvane

@@ -1,0 +1,32 @@
+#include "core/line_reader.h"
+
+#include "core/text.h"
+
+namespace kelvane {
+
+LineReader::LineReader(LineHandler onLine) : m_onLine(std::move(onLine)) { }
+
+void LineReader::feed(std::string_view data)
+{
+    // Lines are cut straight from the chunk where possible, so a flood of short lines costs no copy
+    // through the buffer; only the unfinished tail is kept.
+    size_t start = 0;
+    while (true) {
+        size_t end = data.find('\n', start);
+        if (end == std::string_view::npos)
+            break;
+        std::string_view piece = data.substr(start, end - start);
+        if (m_buffer.empty()) {
+            m_onLine(replacingInvalidUtf8(piece));
+        } else {
+            m_buffer.append(piece);
+            std::string line = replacingInvalidUtf8(m_buffer);
+            m_buffer.clear();
+            m_onLine(line);
+        }
+        start = end + 1;
+    }
+    m_buffer.append(data.substr(start));
+}
+
+} // namespace kelvane
