@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace kelvane::testing {
+
+// A small HTTP server on 127.0.0.1 for feeds and downloads, with the failures a network can show.
+class HttpServer : public QObject {
+    Q_OBJECT
+public:
+    enum class Behaviour { Answer, NeverAnswer, CutOffHalfway };
+    struct Route {
+        int status = 200;
+        QByteArray body;
+        Behaviour behaviour = Behaviour::Answer;
+    };
+
+    HttpServer();
+    ~HttpServer() override;
+
+    void serve(const QString& path, Route route) { m_routes.insert(path, std::move(route)); }
+    void serve(const QString& path, int status, QByteArray body) { serve(path, Route { status, std::move(body) }); }
+    QUrl url(const QString& path) const;
+    int requests(const QString& path) const { return m_requests.value(path); }
+
+private:
+    void answer(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QHash<QString, Route> m_routes;
+    QHash<QString, int> m_requests;
+    QList<QPointer<QTcpSocket>> m_sockets;
+};
+
+} // namespace kelvane::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/platform_services.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace kelvane::testing {
+
+// Answers the launcher's dialogs from a queue the test fills and records everything it was asked.
+// The Trash is the real one (under the test's temporary home), so files really move.
+class RecordingServices final : public PlatformServices {
+public:
+    std::deque<ConfirmationAnswer> answers; // an empty queue answers Cancel
+    std::deque<QList<QUrl>> choices;        // an empty queue cancels the open panel
+    std::vector<Confirmation> questions;
+    QStringList alerts;
+    QStringList panelMessages;
+    QStringList trashed;
+    QList<QUrl> opened;
+    int quitRequests = 0;
+
+    ConfirmationAnswer confirm(const Confirmation& question) override
+    {
+        questions.push_back(question);
+        if (answers.empty())
+            return {};
+        ConfirmationAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void inform(const QString& message) override { alerts << message; }
+    QList<QUrl> chooseItems(const QString& message) override
+    {
+        panelMessages << message;
+        if (choices.empty())
+            return {};
+        QList<QUrl> chosen = choices.front();
+        choices.pop_front();
+        return chosen;
+    }
+    bool moveToTrash(const QString& path, QString& reason) override;
+    void open(const QUrl& location) override { opened << location; }
+    void quit() override { ++quitRequests; }
+};
+
+} // namespace kelvane::testing
