@@ -58,6 +58,11 @@ std::vector<Mod> modList(const std::filesystem::path& game)
     return mods;
 }
 
+void PrintTo(const Mod& mod, std::ostream* out)
+{
+    *out << '{' << mod.name << (mod.enabled ? " on" : " off") << (mod.missing ? " missing}" : "}");
+}
+
 std::string joinedAsList(const std::vector<std::string>& items)
 {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct Mod {
     bool missing = false; // switched on, but no folder of that name
     friend bool operator==(const Mod&, const Mod&) = default;
 };
+
+void PrintTo(const Mod& mod, std::ostream* out);
 
 // The names of the folder's visible subfolders (no links), in the localized order that ignores case.
 std::vector<std::string> subfolders(const std::filesystem::path& folder);

@@ -71,6 +71,14 @@ std::string slotList(const std::vector<int>& numbers)
 
 } // namespace
 
+void PrintTo(const SlotMods& value, std::ostream* out)
+{
+    *out << (value.legacy ? "{legacy" : "{");
+    for (const std::string& mod : value.mods)
+        *out << ' ' << mod;
+    *out << '}';
+}
+
 std::optional<SlotMods> readSlot(std::string_view bytes)
 {
     HeaderReader reader(bytes);

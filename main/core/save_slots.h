@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,8 @@ struct SlotMods {
     bool legacy = false; // an older header, which records no mods
     friend bool operator==(const SlotMods&, const SlotMods&) = default;
 };
+
+void PrintTo(const SlotMods& value, std::ostream* out);
 
 // The header is near the start; nothing past this many bytes of a slot file is ever read.
 inline constexpr std::size_t slotReadLimit = 65536;

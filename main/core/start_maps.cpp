@@ -53,6 +53,8 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator)
 
 } // namespace
 
+void PrintTo(const StartMap& value, std::ostream* out) { *out << '{' << value.mod << ' ' << value.map << '}'; }
+
 FileTypeTable parseFileTypeTable(std::string_view latin1)
 {
     FileTypeTable table { { ".int", "System" } };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ struct StartMap {
     std::string map; // the map file's name without extension, as passed to the runtime
     friend bool operator==(const StartMap&, const StartMap&) = default;
 };
+
+void PrintTo(const StartMap& value, std::ostream* out);
 
 inline constexpr const char* startMapTitle = "Start map";
 inline constexpr const char* startMapGame = "Game (normal start)";

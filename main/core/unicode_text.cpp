@@ -112,7 +112,12 @@ int compareLocalizedIgnoringCase(std::string_view first, std::string_view second
     // Made once: building a collator loads locale data, and compare is safe to share.
     static const std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> instance(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        // The C and POSIX locales map to a collation that ranks every capital before every small letter,
+        // which is no order a reader expects; they get the root collation instead.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (std::string_view(locale.getVariant()) == "POSIX")
+            locale = icu::Locale::getRoot();
+        std::unique_ptr<icu::Collator> instance(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status))
             return std::unique_ptr<icu::Collator>();
         // Secondary strength tells accents apart but not letter case; equivalent forms compare equal.
