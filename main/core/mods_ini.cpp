@@ -3,7 +3,7 @@
 #include "core/text.h"
 #include "core/unicode_text.h"
 
-#include <unicode/utf8.h>
+#include <unordered_set>
 
 namespace kelvane {
 
@@ -31,7 +31,7 @@ std::filesystem::path modsIniURL(const std::filesystem::path& game) { return gam
 std::vector<std::string> enabledMods(std::string_view ini)
 {
     std::vector<std::string> names;
-    std::vector<std::string> keys;
+    std::unordered_set<std::string> keys;
     bool inside = false;
     for (std::string_view line : splitAtNewlines(ini)) {
         std::string_view text = trimmedSpacesAndTabs(beforeComment(line));
@@ -44,14 +44,8 @@ std::vector<std::string> enabledMods(std::string_view ini)
         std::string_view value = trimmedSpacesAndTabs(text.substr(text.find('=') + 1));
         if (value.empty())
             continue;
-        std::string key = caseFolded(value);
-        bool seen = false;
-        for (const std::string& known : keys)
-            seen = seen || known == key;
-        if (seen)
-            continue;
-        keys.push_back(std::move(key));
-        names.emplace_back(value);
+        if (keys.insert(caseFolded(value)).second)
+            names.emplace_back(value);
     }
     return names;
 }
