@@ -131,7 +131,9 @@ std::vector<StartMap> addedMaps(const ModsScan& scan)
                 continue;
             if (!scan.fileTypes)
                 return {};
-            auto type = scan.fileTypes->find("." + lowercased(extensionOf(entry.name)));
+            std::string extension = ".";
+            extension += lowercased(extensionOf(entry.name));
+            auto type = scan.fileTypes->find(extension);
             if (type == scan.fileTypes->end())
                 continue;
             ++count;
