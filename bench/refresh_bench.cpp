@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> notice = kelvane::noticeLines(enabled, kelvane::slotMods(game));
     notice.insert(notice.end(), refresh.misplaced.begin(), refresh.misplaced.end());
-    std::printf("%zu mods, %zu notice lines, %zu start maps\n", refresh.mods.size(), notice.size(),
-                refresh.startMaps.size());
+    std::printf(
+        "%zu mods, %zu notice lines, %zu start maps\n", refresh.mods.size(), notice.size(), refresh.startMaps.size());
     return 0;
 }

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (std::find(lines.begin(), lines.end(), *line) == lines.end())
         std::abort();
     std::string_view text = *line;
-    bool passes = code == 4   ? text.find("not a game install") != std::string_view::npos || text.starts_with("game install not found")
+    bool passes = code == 4
+        ? text.find("not a game install") != std::string_view::npos || text.starts_with("game install not found")
         : code == 5 ? text.starts_with("[Mods] ")
         : code == 6 ? text.starts_with("[Map] ")
                     : text.starts_with("[Crash] ") || text.starts_with("Unhandled exception. ");

@@ -2,6 +2,7 @@
 // split at NUL bytes, is the list of names to write. Whatever the text, names that can be written must
 // read back first, in order and once each, and a second rewrite must change nothing.
 #include "core/mods_ini.h"
+
 #include "core/text.h"
 #include "core/unicode_text.h"
 

@@ -6,8 +6,8 @@ namespace kelvane {
 
 namespace {
 
-std::optional<std::string> lastLine(const std::vector<std::string>& lines,
-                                    const std::function<bool(std::string_view)>& test)
+std::optional<std::string> lastLine(
+    const std::vector<std::string>& lines, const std::function<bool(std::string_view)>& test)
 {
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         if (test(*line))
@@ -28,13 +28,13 @@ std::string_view trimmedBlanks(std::string_view text)
 
 std::optional<std::string> errorLine(const std::vector<std::string>& lines, std::int32_t code)
 {
-    auto startsWith = [](std::string_view prefix) {
-        return [prefix](std::string_view line) { return line.starts_with(prefix); };
-    };
+    auto startsWith
+        = [](std::string_view prefix) { return [prefix](std::string_view line) { return line.starts_with(prefix); }; };
     switch (code) {
     case 4:
         return lastLine(lines, [](std::string_view line) {
-            return line.find("not a game install") != std::string_view::npos || line.starts_with("game install not found");
+            return line.find("not a game install") != std::string_view::npos
+                || line.starts_with("game install not found");
         });
     case 5:
         return lastLine(lines, startsWith("[Mods] "));
@@ -77,7 +77,8 @@ std::optional<std::int32_t> parseExitCode(std::string_view text)
     }
     if (!negative && magnitude > 2147483647ull)
         return std::nullopt;
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+    return static_cast<std::int32_t>(
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
 }
 
 } // namespace kelvane

@@ -24,10 +24,12 @@ std::vector<std::string> misplacedLines(const ModsScan& scan)
         if (count == 0)
             continue;
         const std::string& name = folder.mod.name;
-        std::string line = count == 1 ? "1 file of " + name + " is" : std::to_string(count) + " files of " + name + " are";
-        lines.push_back(line + " not in a game folder (System, Maps, ...): unpack the mod so these folders are directly "
-                               "inside Mods/"
-                        + name);
+        std::string line
+            = count == 1 ? "1 file of " + name + " is" : std::to_string(count) + " files of " + name + " are";
+        lines.push_back(line
+            + " not in a game folder (System, Maps, ...): unpack the mod so these folders are directly "
+              "inside Mods/"
+            + name);
     }
     return lines;
 }

@@ -85,7 +85,8 @@ std::optional<std::string> missingText(const std::vector<Mod>& mods)
         return std::nullopt;
     std::string list = joinedAsList(gone);
     if (gone.size() == 1)
-        return "The mod " + list + " is on, but its folder is gone. Turn off " + list + " or put its folder back into Mods.";
+        return "The mod " + list + " is on, but its folder is gone. Turn off " + list
+            + " or put its folder back into Mods.";
     return "The mods " + list + " are on, but their folders are gone. Turn off " + list
         + " or put their folders back into Mods.";
 }

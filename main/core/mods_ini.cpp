@@ -21,7 +21,8 @@ bool beginsSection(std::string_view line) { return trimmedSpacesAndTabs(line).st
 bool isEnabledEntry(std::string_view line)
 {
     size_t equals = line.find('=');
-    return equals != std::string_view::npos && equalIgnoringCase(trimmedSpacesAndTabs(line.substr(0, equals)), "Enabled");
+    return equals != std::string_view::npos
+        && equalIgnoringCase(trimmedSpacesAndTabs(line.substr(0, equals)), "Enabled");
 }
 
 } // namespace
@@ -88,7 +89,8 @@ std::string withEnabledMods(std::string_view ini, const std::vector<std::string>
         while (insertion > 0 && trimmedSpacesAndTabs(kept[insertion - 1]).empty())
             --insertion;
         kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(insertion), entries.begin(), entries.end());
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header) + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));
+        lines.erase(
+            lines.begin() + static_cast<std::ptrdiff_t>(header) + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(header) + 1, kept.begin(), kept.end());
     } else {
         if (!lines.empty() && !trimmedSpacesAndTabs(lines.back()).empty())

@@ -43,15 +43,15 @@ std::size_t visibleFilesBelow(const std::filesystem::path& top, std::vector<std:
 std::vector<ModFolderEntry> modFolderEntries(const std::filesystem::path& folder)
 {
     std::vector<ModFolderEntry> entries;
-    struct stat status {};
+    struct stat status { };
     // The mod folder itself must be a real folder too: a link in its place is not walked.
     if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return entries;
     for (DirectoryEntry& listed : directoryEntries(folder)) {
         ModFolderEntry entry { std::move(listed.name), listed.isDirectory, listed.isRegularFile, 0, {} };
         if (entry.isDirectory)
-            entry.filesBelow = visibleFilesBelow(folder / entry.name,
-                                                 equalIgnoringCase(entry.name, "maps") ? &entry.filesInside : nullptr);
+            entry.filesBelow = visibleFilesBelow(
+                folder / entry.name, equalIgnoringCase(entry.name, "maps") ? &entry.filesInside : nullptr);
         entries.push_back(std::move(entry));
     }
     return entries;

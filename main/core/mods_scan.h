@@ -16,7 +16,7 @@ namespace kelvane {
 
 struct ModFolderEntry {
     std::string name;
-    bool isDirectory = false;   // a real folder, never a link
+    bool isDirectory = false; // a real folder, never a link
     bool isRegularFile = false; // a real file, never a link
     std::size_t filesBelow = 0; // folders: regular files at any depth whose own name does not begin with "."
     // Folders named maps (ignoring case): the regular files lying directly in it, not beginning with ".".
@@ -29,19 +29,19 @@ struct ModFolder {
 };
 
 struct ModsScan {
-    std::set<std::string> gameFolderNames;  // lower-cased, without mods, kelvanedata and kelvane
+    std::set<std::string> gameFolderNames; // lower-cased, without mods, kelvanedata and kelvane
     std::optional<FileTypeTable> fileTypes; // nothing when the game has no Default.ini
-    std::set<std::string> gameMaps;         // lower-cased names of the files in the game's own maps folders
-    std::vector<ModFolder> folders;         // every switched-on mod in list order, missing ones included
+    std::set<std::string> gameMaps; // lower-cased names of the files in the game's own maps folders
+    std::vector<ModFolder> folders; // every switched-on mod in list order, missing ones included
 };
 
 ModsScan scanMods(const std::filesystem::path& game, const std::vector<Mod>& mods);
 
 // What the window recomputes after every load, switch, move and game run, from one walk of each tree.
 struct ModsRefresh {
-    std::vector<Mod> mods;               // modList of the game
-    std::vector<std::string> misplaced;  // misplacedLines of the game and that list
-    std::vector<StartMap> startMaps;     // addedMaps of the game
+    std::vector<Mod> mods; // modList of the game
+    std::vector<std::string> misplaced; // misplacedLines of the game and that list
+    std::vector<StartMap> startMaps; // addedMaps of the game
 };
 
 ModsRefresh refreshMods(const std::filesystem::path& game);

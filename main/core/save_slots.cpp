@@ -16,7 +16,10 @@ namespace {
 
 class HeaderReader {
 public:
-    explicit HeaderReader(std::string_view bytes) : m_bytes(bytes) { }
+    explicit HeaderReader(std::string_view bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     std::optional<std::string> string()
     {
@@ -120,11 +123,11 @@ std::vector<std::pair<int, std::optional<SlotMods>>> slotMods(const std::filesys
     return slots;
 }
 
-std::vector<std::string> noticeLines(const std::vector<std::string>& enabled,
-                                     std::vector<std::pair<int, std::optional<SlotMods>>> slots)
+std::vector<std::string> noticeLines(
+    const std::vector<std::string>& enabled, std::vector<std::pair<int, std::optional<SlotMods>>> slots)
 {
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const auto& first, const auto& second) { return first.first < second.first; });
+    std::stable_sort(
+        slots.begin(), slots.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
     std::vector<int> otherMods;
     std::vector<int> legacy;
     for (const auto& [number, slot] : slots) {
@@ -132,9 +135,7 @@ std::vector<std::string> noticeLines(const std::vector<std::string>& enabled,
             continue;
         bool matches = slot->mods.size() == enabled.size()
             && std::equal(enabled.begin(), enabled.end(), slot->mods.begin(),
-                          [](const std::string& first, const std::string& second) {
-                              return equalIgnoringCase(first, second);
-                          });
+                [](const std::string& first, const std::string& second) { return equalIgnoringCase(first, second); });
         if (matches)
             continue;
         (slot->legacy ? legacy : otherMods).push_back(number);
@@ -142,17 +143,18 @@ std::vector<std::string> noticeLines(const std::vector<std::string>& enabled,
     std::vector<std::string> lines;
     if (otherMods.size() == 1)
         lines.push_back("Slot " + slotList(otherMods)
-                        + " was saved with other mods: loading it restarts its level with the progress you had when "
-                          "you entered it.");
+            + " was saved with other mods: loading it restarts its level with the progress you had when "
+              "you entered it.");
     else if (otherMods.size() > 1)
         lines.push_back("Slots " + slotList(otherMods)
-                        + " were saved with other mods: loading them restarts their level with the progress you had "
-                          "when you entered it.");
+            + " were saved with other mods: loading them restarts their level with the progress you had "
+              "when you entered it.");
     if (legacy.size() == 1)
-        lines.push_back("Slot " + slotList(legacy) + " was saved by an older version: it does not load while mods are on.");
+        lines.push_back(
+            "Slot " + slotList(legacy) + " was saved by an older version: it does not load while mods are on.");
     else if (legacy.size() > 1)
-        lines.push_back("Slots " + slotList(legacy)
-                        + " were saved by an older version: they do not load while mods are on.");
+        lines.push_back(
+            "Slots " + slotList(legacy) + " were saved by an older version: they do not load while mods are on.");
     return lines;
 }
 

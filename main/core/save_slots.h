@@ -28,7 +28,7 @@ std::optional<SlotMods> readSlot(std::string_view bytes);
 // (slot number 1 to 6, header) for every slot file that exists, by ascending slot number.
 std::vector<std::pair<int, std::optional<SlotMods>>> slotMods(const std::filesystem::path& game);
 
-std::vector<std::string> noticeLines(const std::vector<std::string>& enabled,
-                                     std::vector<std::pair<int, std::optional<SlotMods>>> slots);
+std::vector<std::string> noticeLines(
+    const std::vector<std::string>& enabled, std::vector<std::pair<int, std::optional<SlotMods>>> slots);
 
 } // namespace kelvane

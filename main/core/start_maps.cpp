@@ -154,8 +154,8 @@ std::vector<StartMap> addedMaps(const ModsScan& scan)
     std::vector<std::pair<std::string, StartMap>> sorted;
     for (auto& [key, map] : results)
         sorted.emplace_back(uppercased(map.map), std::move(map));
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& first, const auto& second) { return first.first < second.first; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
     std::vector<StartMap> maps;
     for (auto& [key, map] : sorted)
         maps.push_back(std::move(map));

@@ -36,8 +36,8 @@ std::optional<FileTypeTable> fileTypeTable(const std::filesystem::path& game);
 
 // The first entry of the folder, in listing order, named like name ignoring case, that is (or is not) a
 // folder.
-std::optional<std::filesystem::path> child(const std::filesystem::path& folder, std::string_view name,
-                                           bool isDirectory);
+std::optional<std::filesystem::path> child(
+    const std::filesystem::path& folder, std::string_view name, bool isDirectory);
 
 // Sorted by map name in upper case.
 std::vector<StartMap> addedMaps(const std::filesystem::path& game);

@@ -129,8 +129,7 @@ int compareLocalizedIgnoringCase(std::string_view first, std::string_view second
         return caseFolded(first).compare(caseFolded(second));
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult result = collator->compareUTF8(icu::StringPiece(first.data(), static_cast<int32_t>(first.size())),
-                                                    icu::StringPiece(second.data(), static_cast<int32_t>(second.size())),
-                                                    status);
+        icu::StringPiece(second.data(), static_cast<int32_t>(second.size())), status);
     if (U_FAILURE(status))
         return first.compare(second);
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;

@@ -13,7 +13,7 @@ TEST(FileTypeTable, ReadsSearchPathsOfTheCoreSystemSection)
 {
     std::string ini = "[Core.System]\r\n"
                       "Paths=../Maps/*.UNR\r\n"
-                      "  paths = ../x/*.y\r\n"        // not "paths=" once trimmed
+                      "  paths = ../x/*.y\r\n" // not "paths=" once trimmed
                       "PATHS=..\\Textures\\*.utx\r\n" // backslashes
                       "Paths=../Music/*.umx/extra\r\n"
                       "Paths=./Sounds/*.uax\r\n"
@@ -25,8 +25,9 @@ TEST(FileTypeTable, ReadsSearchPathsOfTheCoreSystemSection)
                       "[Engine]\nPaths=../Elsewhere/*.els\n"
                       "[core.system] ; a comment makes this no header of interest\nPaths=../C/*.c\n"
                       "[CORE.SYSTEM]\nPaths=../D/*.d\n";
-    EXPECT_EQ(parseFileTypeTable(ini), (FileTypeTable { { ".int", "System" }, { ".unr", "Maps" }, { ".utx", "Textures" },
-                                                        { ".m\u00E9l", "M\u00E9los" }, { ".d", "D" } }));
+    EXPECT_EQ(parseFileTypeTable(ini),
+        (FileTypeTable { { ".int", "System" }, { ".unr", "Maps" }, { ".utx", "Textures" },
+            { ".m\u00E9l", "M\u00E9los" }, { ".d", "D" } }));
     EXPECT_EQ(parseFileTypeTable(""), (FileTypeTable { { ".int", "System" } }));
 }
 
@@ -55,7 +56,7 @@ protected:
 TEST_F(AddedMaps, OffersMapsOfSwitchedOnModsThatTheGameLacks)
 {
     m_game.write("Mods/Hats/Maps/Tower.unr", "x");
-    m_game.write("Mods/Hats/Maps/castle.UNR", "x");     // the game has it already
+    m_game.write("Mods/Hats/Maps/castle.UNR", "x"); // the game has it already
     m_game.write("Mods/Hats/Maps/Extra/Deep.unr", "x"); // counted, not offered
     m_game.write("Mods/Hats/Maps/notes.txt", "x");
     m_game.write("Mods/Hats/Maps/.Hidden.unr", "x");
@@ -137,8 +138,9 @@ TEST_F(AddedMaps, OneRefreshGivesTheListTheNoticeAndTheMaps)
     enable("Enabled=Hats\n");
     ModsRefresh refresh = refreshMods(m_game.path());
     EXPECT_EQ(refresh.mods, (std::vector<Mod> { { "Hats", true, false } }));
-    EXPECT_EQ(refresh.misplaced, (std::vector<std::string> { "1 file of Hats is not in a game folder (System, Maps, ...): "
-                                                             "unpack the mod so these folders are directly inside Mods/Hats" }));
+    EXPECT_EQ(refresh.misplaced,
+        (std::vector<std::string> { "1 file of Hats is not in a game folder (System, Maps, ...): "
+                                    "unpack the mod so these folders are directly inside Mods/Hats" }));
     EXPECT_EQ(refresh.startMaps, (std::vector<StartMap> { { "Hats", "Tower" } }));
 }
 
