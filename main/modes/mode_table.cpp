@@ -1,6 +1,8 @@
 #include "modes/mode_table.h"
 
+#include "modes/engine_modes.h"
 #include "modes/game_modes.h"
+#include "modes/mods_modes.h"
 
 namespace kelvane::modes {
 
@@ -11,13 +13,13 @@ constexpr Mode modes[] = {
     // verify-update
     // pick-release
     // remove-game
-    // mods-ini
-    // mods-notice
-    // slot-mods
-    // mods-check
-    // start-maps
+    { "--mods-ini", modsIniAccepts, modsIni },
+    { "--mods-notice", modsNoticeAccepts, modsNotice },
+    { "--slot-mods", slotModsAccepts, slotModsMode },
+    { "--mods-check", modsCheckAccepts, modsCheck },
+    { "--start-maps", startMapsAccepts, startMaps },
     // pad-reset
-    // engine-error
+    { "--engine-error", engineErrorAccepts, engineError },
     { "--game-title", gameTitleAccepts, gameTitle },
     { "--runtime-path", runtimePathAccepts, runtimePath },
 };
