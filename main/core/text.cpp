@@ -1,6 +1,9 @@
 #include "core/text.h"
 
 #include <sodium.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 namespace kelvane {
 
@@ -81,6 +84,37 @@ std::vector<std::string> splitAtLineFeeds(std::string_view text)
         lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
+}
+
+bool equalIgnoringCase(std::string_view utf8, std::string_view otherUtf8)
+{
+    auto left = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    auto right
+        = icu::UnicodeString::fromUTF8(icu::StringPiece(otherUtf8.data(), static_cast<int32_t>(otherUtf8.size())));
+    return left.caseCompare(right, U_FOLD_CASE_DEFAULT) == 0;
+}
+
+std::string lowerCased(std::string_view utf8)
+{
+    auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    std::string result;
+    text.toLower(icu::Locale::getRoot()).toUTF8String(result);
+    return result;
+}
+
+std::string latin1ToUtf8(std::string_view bytes)
+{
+    std::string result;
+    result.reserve(bytes.size());
+    for (unsigned char byte : bytes) {
+        if (byte < 0x80) {
+            result += static_cast<char>(byte);
+        } else {
+            result += static_cast<char>(0xC0 | (byte >> 6));
+            result += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return result;
 }
 
 } // namespace kelvane

@@ -1,6 +1,8 @@
 #include "modes/mode_table.h"
 
 #include "modes/game_modes.h"
+#include "modes/maintenance_modes.h"
+#include "modes/release_modes.h"
 
 namespace kelvane::modes {
 
@@ -9,14 +11,14 @@ namespace {
 // Order matters only in that each row's word rule is checked before its mode runs.
 constexpr Mode modes[] = {
     // verify-update
-    // pick-release
-    // remove-game
+    { "--pick-release", pickReleaseAccepts, pickRelease },
+    { "--remove-game", removeGameAccepts, removeGame },
     // mods-ini
     // mods-notice
     // slot-mods
     // mods-check
     // start-maps
-    // pad-reset
+    { "--pad-reset", padResetAccepts, padReset },
     // engine-error
     { "--game-title", gameTitleAccepts, gameTitle },
     { "--runtime-path", runtimePathAccepts, runtimePath },
