@@ -62,14 +62,26 @@ RemovalResult deletePermanently(const std::filesystem::path& item)
     return std::nullopt;
 }
 
-RemovalResult removeGame(const std::filesystem::path& root, bool all, const Disposal& dispose,
+RemovalResult removeGame(const std::filesystem::path& folder, bool all, const Disposal& dispose,
                          const RemovalStep& afterMarker)
 {
-    std::error_code error;
-    if (!isPresent(root, error))
-        return error ? RemovalResult(describe(root, error)) : std::nullopt;
+    // "game/" would make the system look through a link named game; without the slash it is the link.
+    std::filesystem::path root = folder;
+    while (root.filename().empty() && root.has_relative_path())
+        root = root.parent_path();
+    struct stat status {};
+    if (::lstat(root.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return describe(root, { errno, std::generic_category() });
+    }
+    // A root that is a link holds nothing of its own: markers and entries are the target's business.
+    bool isLink = S_ISLNK(status.st_mode);
     for (const char* marker : { installedMarkerName, installingMarkerName }) {
+        if (isLink)
+            break;
         std::filesystem::path path = root / marker;
+        std::error_code error;
         if (!isPresent(path, error)) {
             if (error)
                 return describe(path, error);
@@ -84,7 +96,10 @@ RemovalResult removeGame(const std::filesystem::path& root, bool all, const Disp
     }
     if (all)
         return dispose(root);
+    if (isLink)
+        return describe(root, std::make_error_code(std::errc::not_a_directory));
 
+    std::error_code error;
     std::vector<DirectoryEntry> entries = directoryEntries(root, error);
     if (error)
         return describe(root, error);

@@ -16,6 +16,7 @@ const std::set<std::string, std::less<>>& keptNames();
 // Why a removal stopped: one line, naming the item and the system's reason.
 struct RemovalError {
     std::string description;
+    friend bool operator==(const RemovalError&, const RemovalError&) = default;
 };
 
 // Nothing means the step succeeded.
@@ -27,7 +28,8 @@ using RemovalStep = std::function<RemovalResult()>;
 // the folder no longer counts as installed; then afterMarker; then, with all, root itself goes to
 // dispose, and without it every entry of root except the kept ones. The first failure stops it and is
 // returned; what was disposed of by then stays so. Nothing at root is a success. Links are never
-// followed: a link inside root is disposed of as a link, and a root that is a link, with all, too.
+// followed: a link inside root is disposed of as a link; a root that is a link has no markers or entries
+// of its own, so with all the link is disposed of, and without all the removal fails.
 RemovalResult removeGame(const std::filesystem::path& root, bool all, const Disposal& dispose,
                          const RemovalStep& afterMarker = {});
 
