@@ -39,7 +39,7 @@ RemovalError describe(const std::filesystem::path& path, const std::error_code& 
 bool isPresent(const std::filesystem::path& path, std::error_code& error)
 {
     error.clear();
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.c_str(), &status) == 0)
         return true;
     if (errno != ENOENT && errno != ENOTDIR)
@@ -62,14 +62,14 @@ RemovalResult deletePermanently(const std::filesystem::path& item)
     return std::nullopt;
 }
 
-RemovalResult removeGame(const std::filesystem::path& folder, bool all, const Disposal& dispose,
-                         const RemovalStep& afterMarker)
+RemovalResult removeGame(
+    const std::filesystem::path& folder, bool all, const Disposal& dispose, const RemovalStep& afterMarker)
 {
     // "game/" would make the system look through a link named game; without the slash it is the link.
     std::filesystem::path root = folder;
     while (root.filename().empty() && root.has_relative_path())
         root = root.parent_path();
-    struct stat status {};
+    struct stat status { };
     if (::lstat(root.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
@@ -106,7 +106,7 @@ RemovalResult removeGame(const std::filesystem::path& folder, bool all, const Di
     // Listing order is whatever the file system gives; by name, a failed removal leaves the same
     // entries behind every time.
     std::sort(entries.begin(), entries.end(),
-              [](const DirectoryEntry& left, const DirectoryEntry& right) { return left.name < right.name; });
+        [](const DirectoryEntry& left, const DirectoryEntry& right) { return left.name < right.name; });
     for (const DirectoryEntry& entry : entries) {
         if (isValidUtf8(entry.name) && keptNames().contains(lowerCased(entry.name)))
             continue;

@@ -30,8 +30,8 @@ using RemovalStep = std::function<RemovalResult()>;
 // returned; what was disposed of by then stays so. Nothing at root is a success. Links are never
 // followed: a link inside root is disposed of as a link; a root that is a link has no markers or entries
 // of its own, so with all the link is disposed of, and without all the removal fails.
-RemovalResult removeGame(const std::filesystem::path& root, bool all, const Disposal& dispose,
-                         const RemovalStep& afterMarker = {});
+RemovalResult removeGame(
+    const std::filesystem::path& root, bool all, const Disposal& dispose, const RemovalStep& afterMarker = {});
 
 // The disposal that deletes for good, without following links; its failure names the item deep inside
 // that could not go.

@@ -16,11 +16,11 @@ bool isSpaceOrTab(char character) { return character == ' ' || character == '\t'
 // Line breaks as Latin-1 knows them, including NEL (0x85).
 bool isSpaceTabOrLineBreak(char character)
 {
-    return isSpaceOrTab(character) || character == '\n' || character == '\r' || character == '\v'
-        || character == '\f' || static_cast<unsigned char>(character) == 0x85;
+    return isSpaceOrTab(character) || character == '\n' || character == '\r' || character == '\v' || character == '\f'
+        || static_cast<unsigned char>(character) == 0x85;
 }
 
-template<typename Predicate> std::string_view trimmed(std::string_view text, Predicate trims)
+template <typename Predicate> std::string_view trimmed(std::string_view text, Predicate trims)
 {
     while (!text.empty() && trims(text.front()))
         text.remove_prefix(1);
@@ -55,7 +55,8 @@ PadDrop padDrop(std::string_view text, std::string_view section, const KeyTest& 
             inSection = equalIgnoringCase(latin1ToUtf8(name), wantedSection);
         } else if (inSection) {
             std::size_t equals = line.find('=');
-            if (equals != std::string::npos && equals != 0 && key(trimmed(std::string_view(line).substr(0, equals), isSpaceOrTab)))
+            if (equals != std::string::npos && equals != 0
+                && key(trimmed(std::string_view(line).substr(0, equals), isSpaceOrTab)))
                 keep = false;
         }
         if (!keep) {

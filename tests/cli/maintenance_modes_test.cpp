@@ -92,27 +92,25 @@ std::function<void(const fs::path&)> settingsAre(std::string user, std::string d
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PadReset, MaintenanceMode,
-    ::testing::Values(
-        ModeCase { "CountsAndChangesNothing", { "--pad-reset", "{root}/game" }, gamepadSettings, "3\n", 0,
-                   settingsAre(defUser, defaultIni) },
+INSTANTIATE_TEST_SUITE_P(PadReset, MaintenanceMode,
+    ::testing::Values(ModeCase { "CountsAndChangesNothing", { "--pad-reset", "{root}/game" }, gamepadSettings, "3\n", 0,
+                          settingsAre(defUser, defaultIni) },
         ModeCase { "ResetRemovesThem", { "--pad-reset", "{root}/game", "reset" }, gamepadSettings, "3\n", 0,
-                   settingsAre(defUserReset, defaultIniReset) },
+            settingsAre(defUserReset, defaultIniReset) },
         ModeCase { "NothingLeft", { "--pad-reset", "{root}/game", "reset" },
-                   [](const auto& root) {
-                       root.write("game/KelvaneData/DefUser.ini", defUserReset);
-                       root.write("game/KelvaneData/Default.ini", defaultIniReset);
-                   },
-                   "0\n", 0, settingsAre(defUserReset, defaultIniReset) },
-        ModeCase { "NoGame", { "--pad-reset", "{root}/absent", "reset" }, [](const auto&) { }, "0\n", 0,
-                   [](const fs::path& root) { EXPECT_FALSE(present(root / "absent")); } },
+            [](const auto& root) {
+                root.write("game/KelvaneData/DefUser.ini", defUserReset);
+                root.write("game/KelvaneData/Default.ini", defaultIniReset);
+            },
+            "0\n", 0, settingsAre(defUserReset, defaultIniReset) },
+        ModeCase { "NoGame", { "--pad-reset", "{root}/absent", "reset" }, [](const auto&) {}, "0\n", 0,
+            [](const fs::path& root) { EXPECT_FALSE(present(root / "absent")); } },
         ModeCase { "UnwritableSettingsStayWhole", { "--pad-reset", "{root}/game", "reset" },
-                   [](const auto& root) {
-                       gamepadSettings(root);
-                       fs::permissions(root / "game/KelvaneData", fs::perms(0555));
-                   },
-                   "3\n", 0, settingsAre(defUser, defaultIni), true }),
+            [](const auto& root) {
+                gamepadSettings(root);
+                fs::permissions(root / "game/KelvaneData", fs::perms(0555));
+            },
+            "3\n", 0, settingsAre(defUser, defaultIni), true }),
     [](const auto& info) { return info.param.name; });
 
 // --remove-game
@@ -160,37 +158,35 @@ void unremovableFolder(const testing::TemporaryFolder& root)
     fs::permissions(root / "game/Bin", fs::perms(0555));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RemoveGame, MaintenanceMode,
-    ::testing::Values(
-        ModeCase { "KeepLeavesTheUsersFolders", { "--remove-game", "{root}/game", "keep" }, gameFolder, "OK\n", 0,
-                   gameHolds({ "KELVANEDATA", "Mods", "save" }) },
+INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
+    ::testing::Values(ModeCase { "KeepLeavesTheUsersFolders", { "--remove-game", "{root}/game", "keep" }, gameFolder,
+                          "OK\n", 0, gameHolds({ "KELVANEDATA", "Mods", "save" }) },
         ModeCase { "AllDeletesTheFolder", { "--remove-game", "{root}/game", "all" }, gameFolder, "OK\n", 0,
-                   [](const fs::path& root) {
-                       EXPECT_FALSE(present(root / "game"));
-                       EXPECT_EQ(contents(root / "outside/letter.txt"), "mine");
-                   } },
+            [](const fs::path& root) {
+                EXPECT_FALSE(present(root / "game"));
+                EXPECT_EQ(contents(root / "outside/letter.txt"), "mine");
+            } },
         ModeCase { "FailAfterMarkerKeep", { "--remove-game", "{root}/game", "keep", "fail-after-marker" }, gameFolder,
-                   "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
+            "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
         ModeCase { "FailAfterMarkerAll", { "--remove-game", "{root}/game", "all", "fail-after-marker" }, gameFolder,
-                   "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
-        ModeCase { "NoFolder", { "--remove-game", "{root}/absent", "keep" }, [](const auto&) { }, "OK\n", 0,
-                   [](const fs::path&) { } },
+            "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
+        ModeCase { "NoFolder", { "--remove-game", "{root}/absent", "keep" }, [](const auto&) {}, "OK\n", 0,
+            [](const fs::path&) {} },
         ModeCase { "RootThatIsAFile", { "--remove-game", "{root}/game", "keep" },
-                   [](const auto& root) { root.write("game", "x"); }, "FAIL {root}/game: Not a directory\n", 1,
-                   [](const fs::path& root) { EXPECT_EQ(contents(root / "game"), "x"); } },
+            [](const auto& root) { root.write("game", "x"); }, "FAIL {root}/game: Not a directory\n", 1,
+            [](const fs::path& root) { EXPECT_EQ(contents(root / "game"), "x"); } },
         ModeCase { "AnEntryThatCannotGo", { "--remove-game", "{root}/game", "keep" }, unremovableFolder,
-                   "FAIL {root}/game/Bin/x.dll: Permission denied\n", 1,
-                   gameHolds({ "Bin", "KELVANEDATA", "Link", "Mods", "System", "Zzz.txt", "save" }), true },
+            "FAIL {root}/game/Bin/x.dll: Permission denied\n", 1,
+            gameHolds({ "Bin", "KELVANEDATA", "Link", "Mods", "System", "Zzz.txt", "save" }), true },
         ModeCase { "AMarkerThatCannotGo", { "--remove-game", "{root}/game", "all" },
-                   [](const auto& root) {
-                       gameFolder(root);
-                       fs::permissions(root / "game", fs::perms(0555));
-                   },
-                   "FAIL {root}/game/.kv1-installed: Permission denied\n", 1,
-                   gameHolds({ ".kv1-installed", ".kv1-installing", "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System",
-                               "save" }),
-                   true }),
+            [](const auto& root) {
+                gameFolder(root);
+                fs::permissions(root / "game", fs::perms(0555));
+            },
+            "FAIL {root}/game/.kv1-installed: Permission denied\n", 1,
+            gameHolds(
+                { ".kv1-installed", ".kv1-installing", "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System", "save" }),
+            true }),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

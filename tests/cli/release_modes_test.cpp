@@ -42,25 +42,24 @@ TEST_P(PickReleaseMode, PrintsTheOfferedRelease)
     EXPECT_EQ(result.status, GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Feeds, PickReleaseMode,
-    ::testing::Values(
-        PickReleaseCase { "BothAssets", "[" + release("v2.2.0", bothAssets) + "]", "2.1.0",
+INSTANTIATE_TEST_SUITE_P(Feeds, PickReleaseMode,
+    ::testing::Values(PickReleaseCase { "BothAssets", "[" + release("v2.2.0", bothAssets) + "]", "2.1.0",
                           "2.2.0 zip=Launcher-2.2.0.zip sig=Launcher-2.2.0.zip.sig\n" },
         PickReleaseCase { "OnlyTheZip", "[" + release("v2.2.0", asset("Launcher-2.2.0.zip")) + "]", "2.1.0",
-                          "2.2.0 zip=Launcher-2.2.0.zip sig=-\n" },
-        PickReleaseCase { "NoPackage", "[" + release("v2.2.0", asset("launcher.zip") + "," + asset("launcher.zip.sig")) + "]",
-                          "2.1.0", "2.2.0 zip=- sig=-\n" },
+            "2.2.0 zip=Launcher-2.2.0.zip sig=-\n" },
+        PickReleaseCase { "NoPackage",
+            "[" + release("v2.2.0", asset("launcher.zip") + "," + asset("launcher.zip.sig")) + "]", "2.1.0",
+            "2.2.0 zip=- sig=-\n" },
         PickReleaseCase { "NamesAreTheLinksLastComponents",
-                          "[" + release("v2.2.0", asset("Launcher-2.2.0.zip", "v2.2.0/Launcher%202.2.0.zip")) + "]",
-                          "2.1.0", "2.2.0 zip=Launcher 2.2.0.zip sig=-\n" },
+            "[" + release("v2.2.0", asset("Launcher-2.2.0.zip", "v2.2.0/Launcher%202.2.0.zip")) + "]", "2.1.0",
+            "2.2.0 zip=Launcher 2.2.0.zip sig=-\n" },
         PickReleaseCase { "DraftSkipped",
-                          std::string(R"([{"draft":true,"tag_name":"v3.0.0","html_url":"https://github.com/"},)")
-                              + release("v2.2.0", bothAssets) + "]",
-                          "2.1.0", "2.2.0 zip=Launcher-2.2.0.zip sig=Launcher-2.2.0.zip.sig\n" },
+            std::string(R"([{"draft":true,"tag_name":"v3.0.0","html_url":"https://github.com/"},)")
+                + release("v2.2.0", bothAssets) + "]",
+            "2.1.0", "2.2.0 zip=Launcher-2.2.0.zip sig=Launcher-2.2.0.zip.sig\n" },
         PickReleaseCase { "VersionTakenAsTyped", "[" + release("v2.2.0", "") + "]", "v9.9.9", "2.2.0 zip=- sig=-\n" },
-        PickReleaseCase { "SameVersion", "[" + release("v2.2.0", bothAssets) + "," + release("v3.0.0", "") + "]", "2.2.0",
-                          "none\n" },
+        PickReleaseCase {
+            "SameVersion", "[" + release("v2.2.0", bothAssets) + "," + release("v3.0.0", "") + "]", "2.2.0", "none\n" },
         PickReleaseCase { "EmptyFeed", "[]", "2.1.0", "none\n" },
         PickReleaseCase { "ApiErrorObject", R"({"message":"API rate limit exceeded"})", "2.1.0", "FAIL feed\n", 1 },
         PickReleaseCase { "ArrayOfNonObjects", R"(["v2.2.0"])", "2.1.0", "FAIL feed\n", 1 },

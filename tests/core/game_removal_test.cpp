@@ -79,8 +79,7 @@ TEST(RemoveGame, ARootThatIsALinkIsDisposedOfAsALink)
     fs::path link = folder.root / "linked";
     fs::create_directory_symlink(folder.game, link);
     for (const fs::path& root : { link, fs::path(link.string() + "/") }) {
-        EXPECT_EQ(removeGame(root, false, deletePermanently),
-                  RemovalError { link.string() + ": Not a directory" });
+        EXPECT_EQ(removeGame(root, false, deletePermanently), RemovalError { link.string() + ": Not a directory" });
     }
     EXPECT_EQ(removeGame(link.string() + "//", true, deletePermanently), std::nullopt);
     EXPECT_FALSE(present(link));
@@ -107,7 +106,7 @@ TEST(RemoveGame, TheFirstFailureStopsIt)
     GameFolder folder;
     // afterMarker fails: only the markers are gone.
     EXPECT_EQ(removeGame(folder.game, false, deletePermanently, [] { return RemovalResult(RemovalError { "late" }); }),
-              RemovalError { "late" });
+        RemovalError { "late" });
     EXPECT_FALSE(present(folder.game / ".kv1-installed"));
     EXPECT_TRUE(present(folder.game / "System/Engine.u"));
     EXPECT_TRUE(present(folder.game / "readme.txt"));
@@ -159,7 +158,7 @@ TEST(RemovalError, StaysOnOneLine)
     testing::TemporaryFolder root;
     auto file = root.write("game\nx", "");
     EXPECT_EQ(removeGame(file, false, deletePermanently),
-              RemovalError { root.path().string() + "/game\\x0Ax: Not a directory" });
+        RemovalError { root.path().string() + "/game\\x0Ax: Not a directory" });
 }
 
 } // namespace

@@ -18,10 +18,11 @@ std::string asset(const std::string& name)
     return R"({"name":")" + name + R"(","browser_download_url":"https://example.org/download/)" + name + R"("})";
 }
 
-const std::string packageAssets = R"("assets":[)" + asset("Launcher-2.2.0.zip") + "," + asset("Launcher-2.2.0.zip.sig") + "]";
+const std::string packageAssets
+    = R"("assets":[)" + asset("Launcher-2.2.0.zip") + "," + asset("Launcher-2.2.0.zip.sig") + "]";
 
 Release offered(const std::string& version, const std::string& tag, std::optional<std::string> zip = std::nullopt,
-                std::optional<std::string> sig = std::nullopt)
+    std::optional<std::string> sig = std::nullopt)
 {
     auto download = [](const std::optional<std::string>& name) {
         return name ? std::optional("https://example.org/download/" + *name) : std::nullopt;
@@ -53,68 +54,72 @@ TEST_P(PickCases, OffersTheDecidingRelease)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Feeds, PickCases,
-    ::testing::Values(
-        PickCase { "DraftSkipped", "[" + release("v3.0.0", R"("draft":true)") + "," + release("v2.2.0", packageAssets) + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0", "Launcher-2.2.0.zip", "Launcher-2.2.0.zip.sig") },
+INSTANTIATE_TEST_SUITE_P(Feeds, PickCases,
+    ::testing::Values(PickCase { "DraftSkipped",
+                          "[" + release("v3.0.0", R"("draft":true)") + "," + release("v2.2.0", packageAssets) + "]",
+                          "2.1.0", offered("2.2.0", "v2.2.0", "Launcher-2.2.0.zip", "Launcher-2.2.0.zip.sig") },
         PickCase { "SameVersionDecidesNothing", "[" + release("v2.1.0") + "," + release("v9.0.0") + "]", "2.1.0",
-                   std::nullopt },
+            std::nullopt },
         PickCase { "OlderVersionDecidesNothing", "[" + release("v2.0.0") + "," + release("v9.0.0") + "]", "2.1.0",
-                   std::nullopt },
+            std::nullopt },
         PickCase { "PrereleaseSkippedForAPlainRelease",
-                   "[" + release("v2.2.0-beta.1", R"("prerelease":true)") + "," + release("v2.1.5") + "]", "2.1.0",
-                   offered("2.1.5", "v2.1.5") },
+            "[" + release("v2.2.0-beta.1", R"("prerelease":true)") + "," + release("v2.1.5") + "]", "2.1.0",
+            offered("2.1.5", "v2.1.5") },
         PickCase { "PrereleaseConsideredFromAPrerelease",
-                   "[" + release("v2.2.0-beta.1", R"("prerelease":true)") + "," + release("v2.1.5") + "]",
-                   "2.1.0-beta.1", offered("2.2.0-beta.1", "v2.2.0-beta.1") },
+            "[" + release("v2.2.0-beta.1", R"("prerelease":true)") + "," + release("v2.1.5") + "]", "2.1.0-beta.1",
+            offered("2.2.0-beta.1", "v2.2.0-beta.1") },
         PickCase { "SeveralLeadingVsGo", "[" + release("vv2.2.0") + "]", "2.1.0", offered("2.2.0", "vv2.2.0") },
         PickCase { "UpperCaseVStaysAndCountsAsZero", "[" + release("V2.2.0") + "," + release("v2.2.0") + "]", "2.1.0",
-                   std::nullopt },
+            std::nullopt },
         PickCase { "WithoutAValidPageTheNextDecides",
-                   R"([{"tag_name":"v3.0.0"},{"tag_name":"v3.0.0","html_url":"not a url"},{"tag_name":"v3.0.0","html_url":""},)"
-                       + release("v2.2.0") + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0") },
+            R"([{"tag_name":"v3.0.0"},{"tag_name":"v3.0.0","html_url":"not a url"},{"tag_name":"v3.0.0","html_url":""},)"
+                + release("v2.2.0") + "]",
+            "2.1.0", offered("2.2.0", "v2.2.0") },
         PickCase { "OnlyTheZip", "[" + release("v2.2.0", R"("assets":[)" + asset("Launcher-2.2.0.zip") + "]") + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0", "Launcher-2.2.0.zip") },
+            "2.1.0", offered("2.2.0", "v2.2.0", "Launcher-2.2.0.zip") },
         PickCase { "LowerCaseLauncherIsNoPackage",
-                   "[" + release("v2.2.0", R"("assets":[)" + asset("launcher.zip") + "," + asset("launcher.zip.sig") + "]")
-                       + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0") },
+            "[" + release("v2.2.0", R"("assets":[)" + asset("launcher.zip") + "," + asset("launcher.zip.sig") + "]")
+                + "]",
+            "2.1.0", offered("2.2.0", "v2.2.0") },
         PickCase { "FirstOfTwoPackagesWithItsOwnSignature",
-                   "[" + release("v2.2.0", R"("assets":[)" + asset("Notes.txt") + "," + asset("Launcher-arm.zip") + ","
-                                      + asset("Launcher-x64.zip") + "," + asset("Launcher-x64.zip.sig") + "]")
-                       + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0", "Launcher-arm.zip") },
+            "["
+                + release("v2.2.0",
+                    R"("assets":[)" + asset("Notes.txt") + "," + asset("Launcher-arm.zip") + ","
+                        + asset("Launcher-x64.zip") + "," + asset("Launcher-x64.zip.sig") + "]")
+                + "]",
+            "2.1.0", offered("2.2.0", "v2.2.0", "Launcher-arm.zip") },
         PickCase { "EmptyFeed", "[]", "2.1.0", std::nullopt },
         PickCase { "WrongTypesCountAsAbsent",
-                   "[" + release("v3.0.0", R"("draft":"true","prerelease":1,"assets":{"name":"Launcher.zip"})") + "]",
-                   "2.1.0", offered("3.0.0", "v3.0.0") },
-        PickCase { "TagThatIsNoStringSkipped", R"([{"tag_name":3,"html_url":"https://example.org/"},)" + release("v2.2.0") + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0") },
+            "[" + release("v3.0.0", R"("draft":"true","prerelease":1,"assets":{"name":"Launcher.zip"})") + "]", "2.1.0",
+            offered("3.0.0", "v3.0.0") },
+        PickCase { "TagThatIsNoStringSkipped",
+            R"([{"tag_name":3,"html_url":"https://example.org/"},)" + release("v2.2.0") + "]", "2.1.0",
+            offered("2.2.0", "v2.2.0") },
         PickCase { "AssetsWithANonObjectAreNoAssets",
-                   "[" + release("v2.2.0", R"("assets":[)" + asset("Launcher-2.2.0.zip") + ",7]") + "]", "2.1.0",
-                   offered("2.2.0", "v2.2.0") },
+            "[" + release("v2.2.0", R"("assets":[)" + asset("Launcher-2.2.0.zip") + ",7]") + "]", "2.1.0",
+            offered("2.2.0", "v2.2.0") },
         PickCase { "BadDownloadLinkIsAbsent",
-                   "[" + release("v2.2.0", R"("assets":[{"name":"Launcher.zip","browser_download_url":"a b"},)"
-                                      + asset("Launcher.zip.sig") + "]")
-                       + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0", std::nullopt, "Launcher.zip.sig") },
+            "["
+                + release("v2.2.0",
+                    R"("assets":[{"name":"Launcher.zip","browser_download_url":"a b"},)" + asset("Launcher.zip.sig")
+                        + "]")
+                + "]",
+            "2.1.0", offered("2.2.0", "v2.2.0", std::nullopt, "Launcher.zip.sig") },
         // Without a package name both lookups look for an asset without a name.
         PickCase { "NamelessAssetWithoutPackage",
-                   "[" + release("v2.2.0", R"("assets":[{"name":5,"browser_download_url":"https://example.org/download/x"}])")
-                       + "]",
-                   "2.1.0", offered("2.2.0", "v2.2.0", "x", "x") },
-        PickCase { "TwentyDigitFields",
-                   "[" + release("v99999999999999999999", R"("draft":12345678901234567890)") + "]", "1.0",
-                   std::nullopt },
-        PickCase { "TwentyDigitCurrent", "[" + release("v0.0.1") + "]", "99999999999999999999", offered("0.0.1", "v0.0.1") }),
+            "[" + release("v2.2.0", R"("assets":[{"name":5,"browser_download_url":"https://example.org/download/x"}])")
+                + "]",
+            "2.1.0", offered("2.2.0", "v2.2.0", "x", "x") },
+        PickCase { "TwentyDigitFields", "[" + release("v99999999999999999999", R"("draft":12345678901234567890)") + "]",
+            "1.0", std::nullopt },
+        PickCase {
+            "TwentyDigitCurrent", "[" + release("v0.0.1") + "]", "99999999999999999999", offered("0.0.1", "v0.0.1") }),
     [](const auto& info) { return info.param.name; });
 
 TEST(DecodeFeed, OnlyAnArrayOfObjectsIsAFeed)
 {
     for (std::string bytes : { R"({"message":"Not Found"})", "[1]", "[{}, []]", "[{}", "", "null", "\"x\"", "[{}] x",
-                               "[{\"a\":\"\xFF\"}]", "[{\"a\":1,}]", "// c\n[]" })
+             "[{\"a\":\"\xFF\"}]", "[{\"a\":1,}]", "// c\n[]" })
         EXPECT_EQ(decodeFeed(bytes), std::nullopt) << bytes;
     EXPECT_EQ(decodeFeed(" [ ] "), ReleaseFeed {});
     EXPECT_EQ(decodeFeed("\xEF\xBB\xBF[{}]")->size(), 1u);

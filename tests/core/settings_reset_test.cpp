@@ -49,37 +49,37 @@ TEST_P(PadDropCases, DropsOnlyTheSectionsGamepadLines)
     EXPECT_EQ(dropped.removed, GetParam().removed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PadDropCases,
+INSTANTIATE_TEST_SUITE_P(Texts, PadDropCases,
     ::testing::Values(
         DropCase { "TwoJoyKeysGoJumpStays", false, "[Engine.Input]\nJoyX=Axis\njoyButton1=Fire\nJump=Space\n",
-                   "[Engine.Input]\nJump=Space\n", 2 },
+            "[Engine.Input]\nJump=Space\n", 2 },
         DropCase { "OtherSectionsKeepTheirJoyKeys", false, "[Engine.Audio]\nJoyX=1\n[Engine.Inputs]\nJoyY=2",
-                   "[Engine.Audio]\nJoyX=1\n[Engine.Inputs]\nJoyY=2", 0 },
-        DropCase { "HeaderWithSpacesAndOtherCase", false, "  [ engine.INPUT\t]  \r\nJoyX=1\r\n[\tENGINE.input ]\nJoyY=2",
-                   "  [ engine.INPUT\t]  \r\n[\tENGINE.input ]", 2 },
+            "[Engine.Audio]\nJoyX=1\n[Engine.Inputs]\nJoyY=2", 0 },
+        DropCase { "HeaderWithSpacesAndOtherCase", false,
+            "  [ engine.INPUT\t]  \r\nJoyX=1\r\n[\tENGINE.input ]\nJoyY=2",
+            "  [ engine.INPUT\t]  \r\n[\tENGINE.input ]", 2 },
         DropCase { "SpacesAroundTheKeyAndEquals", false, "[Engine.Input]\n   JoyX   =   1\n\tJoyY\t=2\nKey = 3",
-                   "[Engine.Input]\nKey = 3", 2 },
-        DropCase { "NoEqualsOrEqualsFirstStays", false, "[Engine.Input]\nJoyX\n=JoyY\n  =JoyZ\nJoy=",
-                   "[Engine.Input]\nJoyX\n=JoyY\n  =JoyZ", 1 },
+            "[Engine.Input]\nKey = 3", 2 },
+        DropCase { "NoEqualsOrEqualsFirstStays", false,
+            "[Engine.Input]\nJoyX\n=JoyY\n  =JoyZ\nJoy=", "[Engine.Input]\nJoyX\n=JoyY\n  =JoyZ", 1 },
         DropCase { "CarriageReturnsAndLatin1BytesKept", false,
-                   "[Engine.Input]\r\nJoy\xE9=\xE9\r\nName=\xFF\xFE\x80\r\n\r\n",
-                   "[Engine.Input]\r\nName=\xFF\xFE\x80\r\n\r\n", 1 },
+            "[Engine.Input]\r\nJoy\xE9=\xE9\r\nName=\xFF\xFE\x80\r\n\r\n",
+            "[Engine.Input]\r\nName=\xFF\xFE\x80\r\n\r\n", 1 },
         // Read as Latin-1, a UTF-8 byte order mark is three letters before the bracket.
         DropCase { "ByteOrderMarkIsNoHeader", false, "\xEF\xBB\xBF[Engine.Input]\nJoyX=1",
-                   "\xEF\xBB\xBF[Engine.Input]\nJoyX=1", 0 },
+            "\xEF\xBB\xBF[Engine.Input]\nJoyX=1", 0 },
         DropCase { "RepeatedSections", false, "[Engine.Input]\nJoyA=1\n[Other]\nJoyB=1\n[engine.input]\nJoyC=1",
-                   "[Engine.Input]\n[Other]\nJoyB=1\n[engine.input]", 2 },
+            "[Engine.Input]\n[Other]\nJoyB=1\n[engine.input]", 2 },
         DropCase { "NotHeadersLeaveTheSectionAsItWas", false,
-                   "[Engine.Input] ; input\nJoyA=1\n[Engine.Input]\n[\nJoyB=1\n[]\nJoyC=1",
-                   "[Engine.Input] ; input\nJoyA=1\n[Engine.Input]\n[\n[]\nJoyC=1", 1 },
+            "[Engine.Input] ; input\nJoyA=1\n[Engine.Input]\n[\nJoyB=1\n[]\nJoyC=1",
+            "[Engine.Input] ; input\nJoyA=1\n[Engine.Input]\n[\n[]\nJoyC=1", 1 },
         DropCase { "EmptyText", false, "", "", 0 }, DropCase { "OnlyLineFeeds", false, "\n\n", "\n\n", 0 },
         DropCase { "SavedBindingsInAnyCase", true,
-                   "[Kelvane]\ngamepadbindingssaved=True\nGAMEPADBINDINGSSAVED = 1\nGamepadBindingsSavedX=1\n"
-                   "[Engine.Input]\nJoyX=1\n",
-                   "[Kelvane]\nGamepadBindingsSavedX=1\n[Engine.Input]\nJoyX=1\n", 2 },
+            "[Kelvane]\ngamepadbindingssaved=True\nGAMEPADBINDINGSSAVED = 1\nGamepadBindingsSavedX=1\n"
+            "[Engine.Input]\nJoyX=1\n",
+            "[Kelvane]\nGamepadBindingsSavedX=1\n[Engine.Input]\nJoyX=1\n", 2 },
         DropCase { "SavedBindingsElsewhereStay", true, "GamepadBindingsSaved=1\n[Kelvanes]\nGamepadBindingsSaved=1",
-                   "GamepadBindingsSaved=1\n[Kelvanes]\nGamepadBindingsSaved=1", 0 }),
+            "GamepadBindingsSaved=1\n[Kelvanes]\nGamepadBindingsSaved=1", 0 }),
     [](const auto& info) { return info.param.name; });
 
 struct SettingsFixture {
@@ -93,7 +93,7 @@ struct SettingsFixture {
 
 ino_t inodeOf(const std::filesystem::path& path)
 {
-    struct stat status {};
+    struct stat status { };
     ::stat(path.c_str(), &status);
     return status.st_ino;
 }
@@ -167,8 +167,8 @@ TEST(PadRebound, AFailedWriteLeavesTheFileWhole)
 {
     SettingsFixture fixture;
     std::filesystem::permissions(fixture.root.path(), std::filesystem::perms(0755));
-    int count = inChildThatCannotWrite(fixture.game / "KelvaneData",
-                                       [&] { return static_cast<int>(padRebound(fixture.game, true)); });
+    int count = inChildThatCannotWrite(
+        fixture.game / "KelvaneData", [&] { return static_cast<int>(padRebound(fixture.game, true)); });
     EXPECT_EQ(count, 3);
     EXPECT_EQ(readFile(fixture.defUserFile), fixture.defUserText);
     EXPECT_EQ(readFile(fixture.defaultFile), fixture.defaultText);
