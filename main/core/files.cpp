@@ -101,12 +101,30 @@ std::error_code replaceFileAtomically(const std::filesystem::path& path, std::st
 
 std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder)
 {
+    std::error_code ignored;
+    return directoryEntries(folder, ignored);
+}
+
+std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder, std::error_code& error)
+{
+    error.clear();
     std::vector<DirectoryEntry> entries;
     DIR* directory = ::opendir(folder.c_str());
-    if (!directory)
+    if (!directory) {
+        error = lastError();
         return entries;
+    }
     int folderDescriptor = ::dirfd(directory);
-    while (dirent* entry = ::readdir(directory)) {
+    while (true) {
+        errno = 0;
+        dirent* entry = ::readdir(directory);
+        if (!entry) {
+            if (errno != 0) {
+                error = lastError();
+                entries.clear();
+            }
+            break;
+        }
         std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
@@ -123,6 +141,75 @@ std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder
     }
     ::closedir(directory);
     return entries;
+}
+
+namespace {
+
+std::optional<RemovalFailure> removeEntry(int folder, const std::string& name, const std::filesystem::path& path)
+{
+    auto failure = [&](const std::filesystem::path& where) {
+        return std::optional<RemovalFailure>(RemovalFailure { where, lastError() });
+    };
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : failure(path);
+    if (!S_ISDIR(status.st_mode)) {
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
+            return failure(path);
+        return std::nullopt;
+    }
+    // O_NOFOLLOW: a folder swapped for a link since the check above fails here instead of being emptied.
+    int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0)
+        return failure(path);
+    DIR* directory = ::fdopendir(inner);
+    if (!directory) {
+        ::close(inner);
+        return failure(path);
+    }
+    std::vector<std::string> names;
+    while (true) {
+        errno = 0;
+        dirent* entry = ::readdir(directory);
+        if (!entry)
+            break;
+        std::string_view child = entry->d_name;
+        if (child != "." && child != "..")
+            names.emplace_back(child);
+    }
+    if (errno != 0) {
+        auto result = failure(path);
+        ::closedir(directory);
+        return result;
+    }
+    for (const std::string& child : names) {
+        if (auto failed = removeEntry(::dirfd(directory), child, path / child)) {
+            ::closedir(directory);
+            return failed;
+        }
+    }
+    ::closedir(directory);
+    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+        return failure(path);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RemovalFailure> removeItem(const std::filesystem::path& path)
+{
+    // "x/" names the folder x. "." and ".." are refused: what they name depends on links, not on the text.
+    std::filesystem::path item = path;
+    while (item.filename().empty() && item.has_relative_path())
+        item = item.parent_path();
+    std::string name = item.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        return RemovalFailure { path, std::make_error_code(std::errc::invalid_argument) };
+    std::filesystem::path parent = item.parent_path();
+    FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.value < 0)
+        return errno == ENOENT ? std::nullopt : std::optional(RemovalFailure { path, lastError() });
+    return removeEntry(folder.value, name, path);
 }
 
 } // namespace kelvane

@@ -1,6 +1,10 @@
 #include "modes/mode_table.h"
 
+#include "modes/engine_modes.h"
 #include "modes/game_modes.h"
+#include "modes/maintenance_modes.h"
+#include "modes/mods_modes.h"
+#include "modes/release_modes.h"
 
 namespace kelvane::modes {
 
@@ -9,15 +13,15 @@ namespace {
 // Order matters only in that each row's word rule is checked before its mode runs.
 constexpr Mode modes[] = {
     // verify-update
-    // pick-release
-    // remove-game
-    // mods-ini
-    // mods-notice
-    // slot-mods
-    // mods-check
-    // start-maps
-    // pad-reset
-    // engine-error
+    { "--pick-release", pickReleaseAccepts, pickRelease },
+    { "--remove-game", removeGameAccepts, removeGame },
+    { "--mods-ini", modsIniAccepts, modsIni },
+    { "--mods-notice", modsNoticeAccepts, modsNotice },
+    { "--slot-mods", slotModsAccepts, slotModsMode },
+    { "--mods-check", modsCheckAccepts, modsCheck },
+    { "--start-maps", startMapsAccepts, startMaps },
+    { "--pad-reset", padResetAccepts, padReset },
+    { "--engine-error", engineErrorAccepts, engineError },
     { "--game-title", gameTitleAccepts, gameTitle },
     { "--runtime-path", runtimePathAccepts, runtimePath },
 };

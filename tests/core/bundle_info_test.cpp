@@ -77,6 +77,14 @@ TEST(BundleInfoReading, ReadsBinaryPropertyLists)
     EXPECT_EQ(readBundleInfo(folder / "Info.plist").version, "2.0");
 }
 
+TEST(BundleInfoReading, TheBuiltBundleCarriesTheProjectVersionAndTheConfiguredKey)
+{
+    BundleInfo info = readBundleInfo(KELVANE_BUNDLE_PATH "/Contents/Info.plist");
+    EXPECT_EQ(info.version, KELVANE_PROJECT_VERSION);
+    std::string configured = KELVANE_CONFIGURED_UPDATE_KEY;
+    EXPECT_EQ(info.updateKey, configured.empty() ? std::nullopt : decodeBase64(configured));
+}
+
 TEST(Utf8, IsCheckedStrictly)
 {
     EXPECT_TRUE(isValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"));

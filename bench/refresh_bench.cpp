@@ -1,0 +1,26 @@
+// One refresh of the window's mod state, as it runs after every load, switch, move and game run: the mod
+// list, the mods notice (save slots, then the misplaced files) and the start maps, from one walk.
+#include "core/mods_scan.h"
+#include "core/save_slots.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: refresh_bench <game dir>\n");
+        return 2;
+    }
+    std::filesystem::path game = argv[1];
+    kelvane::ModsRefresh refresh = kelvane::refreshMods(game);
+    std::vector<std::string> enabled;
+    for (const kelvane::Mod& mod : refresh.mods) {
+        if (mod.enabled)
+            enabled.push_back(mod.name);
+    }
+    std::vector<std::string> notice = kelvane::noticeLines(enabled, kelvane::slotMods(game));
+    notice.insert(notice.end(), refresh.misplaced.begin(), refresh.misplaced.end());
+    std::printf(
+        "%zu mods, %zu notice lines, %zu start maps\n", refresh.mods.size(), notice.size(), refresh.startMaps.size());
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Mods.ini: which mods are switched on, in order, kept as the [Mods] section of a small ini text that may
+// hold anything else besides. Both operations are pure; callers read and write the file.
+namespace kelvane {
+
+// "KelvaneData/Mods.ini" inside the given game folder (the installed game's is modsIniURL()).
+std::filesystem::path modsIniURL(const std::filesystem::path& game);
+
+// The switched-on mod names in file order, each name once (ignoring case, the first spelling kept).
+std::vector<std::string> enabledMods(std::string_view ini);
+
+// The text with the first [Mods] section's entries replaced by one entry per writable name, in order;
+// everything else is kept.
+std::string withEnabledMods(std::string_view ini, const std::vector<std::string>& names);
+
+// Whether a name survives being written as an entry and read back as the same name: valid UTF-8, not
+// empty, no ";" or line break in it, no space or tab at either end. withEnabledMods leaves any other name
+// out, because writing it would cut it short, split the line (a name can then add sections or entries of
+// its own) or make the whole file unreadable.
+bool isWritableModName(std::string_view name);
+
+} // namespace kelvane

@@ -1,0 +1,94 @@
+#include "core/settings_reset.h"
+
+#include "core/files.h"
+#include "core/text.h"
+#include "core/unicode_text.h"
+
+namespace kelvane {
+
+namespace {
+
+// Anything longer is not a settings file the engine wrote; reading a part of it and writing that back
+// would lose the rest.
+constexpr std::size_t maximumSettingsBytes = 64 * 1024 * 1024;
+
+bool isBlank(char character) { return character == ' ' || character == '\t'; }
+
+// Line breaks as Latin-1 knows them, including NEL (0x85).
+bool isSpaceTabOrLineBreak(char character)
+{
+    return isBlank(character) || character == '\n' || character == '\r' || character == '\v' || character == '\f'
+        || static_cast<unsigned char>(character) == 0x85;
+}
+
+template <typename Predicate> std::string_view trimmed(std::string_view text, Predicate trims)
+{
+    while (!text.empty() && trims(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && trims(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isJoystickKey(std::string_view key) { return lowercased(utf8FromLatin1(key)).starts_with("joy"); }
+
+bool isSavedBindingsKey(std::string_view key) { return equalIgnoringCase(utf8FromLatin1(key), "GamepadBindingsSaved"); }
+
+constexpr GamepadSettings gamepadTable[] = {
+    { "DefUser.ini", "Engine.Input", isJoystickKey },
+    { "Default.ini", "Kelvane", isSavedBindingsKey },
+};
+
+} // namespace
+
+PadDrop padDrop(std::string_view text, std::string_view section, const KeyTest& key)
+{
+    PadDrop result;
+    result.text.reserve(text.size());
+    bool inSection = false;
+    bool first = true;
+    std::string wantedSection = utf8FromLatin1(section);
+    for (const std::string& line : splitAtLineFeeds(text)) {
+        std::string_view header = trimmed(line, isSpaceTabOrLineBreak);
+        bool keep = true;
+        if (header.size() >= 2 && header.front() == '[' && header.back() == ']') {
+            std::string_view name = trimmed(header.substr(1, header.size() - 2), isBlank);
+            inSection = equalIgnoringCase(utf8FromLatin1(name), wantedSection);
+        } else if (inSection) {
+            std::size_t equals = line.find('=');
+            if (equals != std::string::npos && equals != 0
+                && key(trimmed(std::string_view(line).substr(0, equals), isBlank)))
+                keep = false;
+        }
+        if (!keep) {
+            ++result.removed;
+            continue;
+        }
+        if (!first)
+            result.text += '\n';
+        result.text += line;
+        first = false;
+    }
+    return result;
+}
+
+std::span<const GamepadSettings> gamepadSettings() { return gamepadTable; }
+
+std::int64_t padRebound(const std::filesystem::path& game, bool reset)
+{
+    std::int64_t total = 0;
+    for (const GamepadSettings& settings : gamepadTable) {
+        std::filesystem::path file = game / "KelvaneData" / settings.fileName;
+        auto bytes = readFile(file, maximumSettingsBytes + 1);
+        if (!bytes || bytes->size() > maximumSettingsBytes)
+            continue;
+        // Latin-1 gives every byte a character, so the bytes are the text and go back unchanged.
+        PadDrop dropped = padDrop(*bytes, settings.section, settings.key);
+        total += dropped.removed;
+        if (reset && dropped.removed > 0)
+            (void)replaceFileAtomically(file, dropped.text);
+    }
+    return total;
+}
+
+} // namespace kelvane

@@ -1,0 +1,193 @@
+#include "run_launcher.h"
+#include "temporary_folder.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kelvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t nobody = 65534;
+
+bool present(const fs::path& path) { return fs::symlink_status(path).type() != fs::file_type::not_found; }
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+// Root may write anywhere, so a case about rights that are missing runs as nobody when the tests run as
+// root, on the parts of the fixture handed to nobody with this.
+void giveToNobody(const fs::path& path)
+{
+    if (::geteuid() == 0)
+        (void)::lchown(path.c_str(), nobody, nobody);
+}
+
+std::string withRoot(std::string text, const fs::path& root)
+{
+    if (auto at = text.find("{root}"); at != std::string::npos)
+        text.replace(at, 6, root.string());
+    return text;
+}
+
+testing::LauncherResult run(const testing::TemporaryFolder& root, std::vector<std::string> words, bool unprivileged)
+{
+    for (std::string& word : words)
+        word = withRoot(word, root.path());
+    if (!unprivileged || ::geteuid() != 0)
+        return testing::runLauncher(words);
+    fs::permissions(root.path(), fs::perms(0755));
+    words.insert(words.begin(), { "--reuid=65534", "--regid=65534", "--clear-groups", KELVANE_LAUNCHER_PATH });
+    return testing::runLauncherWith({ words, "/usr/bin/setpriv" });
+}
+
+struct ModeCase {
+    std::string name;
+    std::vector<std::string> words; // "{root}" stands for the fixture's folder
+    std::function<void(const testing::TemporaryFolder&)> fixture;
+    std::string out;
+    int status;
+    std::function<void(const fs::path&)> check;
+    bool unprivileged = false;
+    friend void PrintTo(const ModeCase& item, std::ostream* out) { *out << item.name; }
+};
+
+class MaintenanceMode : public ::testing::TestWithParam<ModeCase> { };
+
+TEST_P(MaintenanceMode, PrintsAndLeavesTheFolderAsExpected)
+{
+    testing::TemporaryFolder root;
+    GetParam().fixture(root);
+    auto result = run(root, GetParam().words, GetParam().unprivileged);
+    EXPECT_EQ(result.out, withRoot(GetParam().out, root.path()));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, GetParam().status);
+    GetParam().check(root.path());
+}
+
+// --pad-reset
+
+const std::string defUser = "[Engine.Input]\r\nJoyX=\xE9\r\nAim=Mouse\r\njoyY=2\r\n";
+const std::string defUserReset = "[Engine.Input]\r\nAim=Mouse\r\n";
+const std::string defaultIni = "[ kelvane ]\ngamepadbindingssaved = True\nVolume=\xFF";
+const std::string defaultIniReset = "[ kelvane ]\nVolume=\xFF";
+
+void gamepadSettings(const testing::TemporaryFolder& root)
+{
+    root.write("game/KelvaneData/DefUser.ini", defUser);
+    root.write("game/KelvaneData/Default.ini", defaultIni);
+}
+
+std::function<void(const fs::path&)> settingsAre(std::string user, std::string defaults)
+{
+    return [=](const fs::path& root) {
+        EXPECT_EQ(contents(root / "game/KelvaneData/DefUser.ini"), user);
+        EXPECT_EQ(contents(root / "game/KelvaneData/Default.ini"), defaults);
+        EXPECT_EQ(std::distance(fs::directory_iterator(root / "game/KelvaneData"), {}), 2);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(PadReset, MaintenanceMode,
+    ::testing::Values(ModeCase { "CountsAndChangesNothing", { "--pad-reset", "{root}/game" }, gamepadSettings, "3\n", 0,
+                          settingsAre(defUser, defaultIni) },
+        ModeCase { "ResetRemovesThem", { "--pad-reset", "{root}/game", "reset" }, gamepadSettings, "3\n", 0,
+            settingsAre(defUserReset, defaultIniReset) },
+        ModeCase { "NothingLeft", { "--pad-reset", "{root}/game", "reset" },
+            [](const auto& root) {
+                root.write("game/KelvaneData/DefUser.ini", defUserReset);
+                root.write("game/KelvaneData/Default.ini", defaultIniReset);
+            },
+            "0\n", 0, settingsAre(defUserReset, defaultIniReset) },
+        ModeCase { "NoGame", { "--pad-reset", "{root}/absent", "reset" }, [](const auto&) {}, "0\n", 0,
+            [](const fs::path& root) { EXPECT_FALSE(present(root / "absent")); } },
+        ModeCase { "UnwritableSettingsStayWhole", { "--pad-reset", "{root}/game", "reset" },
+            [](const auto& root) {
+                gamepadSettings(root);
+                fs::permissions(root / "game/KelvaneData", fs::perms(0555));
+            },
+            "3\n", 0, settingsAre(defUser, defaultIni), true }),
+    [](const auto& info) { return info.param.name; });
+
+// --remove-game
+
+void gameFolder(const testing::TemporaryFolder& root)
+{
+    root.write("game/.kv1-installed", "edition=US 1.53\n");
+    root.write("game/.kv1-installing", "");
+    root.write("game/save/save0.kv1sav", "s");
+    root.write("game/KELVANEDATA/DefUser.ini", "d");
+    root.write("game/Mods/Big/a.u", "m");
+    root.write("game/System/Engine.u", "e");
+    root.write("game/Aaa.txt", "a");
+    root.write("outside/letter.txt", "mine");
+    fs::create_directory_symlink(root / "outside", root / "game/Link");
+}
+
+std::vector<std::string> entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::function<void(const fs::path&)> gameHolds(std::vector<std::string> names)
+{
+    return [=](const fs::path& root) {
+        EXPECT_EQ(entries(root / "game"), names);
+        EXPECT_EQ(contents(root / "outside/letter.txt"), "mine");
+    };
+}
+
+const std::vector<std::string> everythingButMarkers { "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System", "save" };
+
+void unremovableFolder(const testing::TemporaryFolder& root)
+{
+    gameFolder(root);
+    root.write("game/Bin/x.dll", "x");
+    root.write("game/Zzz.txt", "z");
+    giveToNobody(root / "game");
+    for (const char* name : { ".kv1-installed", ".kv1-installing", "Aaa.txt", "Zzz.txt", "Link" })
+        giveToNobody(root / "game" / name);
+    fs::permissions(root / "game/Bin", fs::perms(0555));
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
+    ::testing::Values(ModeCase { "KeepLeavesTheUsersFolders", { "--remove-game", "{root}/game", "keep" }, gameFolder,
+                          "OK\n", 0, gameHolds({ "KELVANEDATA", "Mods", "save" }) },
+        ModeCase { "AllDeletesTheFolder", { "--remove-game", "{root}/game", "all" }, gameFolder, "OK\n", 0,
+            [](const fs::path& root) {
+                EXPECT_FALSE(present(root / "game"));
+                EXPECT_EQ(contents(root / "outside/letter.txt"), "mine");
+            } },
+        ModeCase { "FailAfterMarkerKeep", { "--remove-game", "{root}/game", "keep", "fail-after-marker" }, gameFolder,
+            "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
+        ModeCase { "FailAfterMarkerAll", { "--remove-game", "{root}/game", "all", "fail-after-marker" }, gameFolder,
+            "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
+        ModeCase { "NoFolder", { "--remove-game", "{root}/absent", "keep" }, [](const auto&) {}, "OK\n", 0,
+            [](const fs::path&) {} },
+        ModeCase { "RootThatIsAFile", { "--remove-game", "{root}/game", "keep" },
+            [](const auto& root) { root.write("game", "x"); }, "FAIL {root}/game: Not a directory\n", 1,
+            [](const fs::path& root) { EXPECT_EQ(contents(root / "game"), "x"); } },
+        ModeCase { "AnEntryThatCannotGo", { "--remove-game", "{root}/game", "keep" }, unremovableFolder,
+            "FAIL {root}/game/Bin/x.dll: Permission denied\n", 1,
+            gameHolds({ "Bin", "KELVANEDATA", "Link", "Mods", "System", "Zzz.txt", "save" }), true },
+        ModeCase { "AMarkerThatCannotGo", { "--remove-game", "{root}/game", "all" },
+            [](const auto& root) {
+                gameFolder(root);
+                fs::permissions(root / "game", fs::perms(0555));
+            },
+            "FAIL {root}/game/.kv1-installed: Permission denied\n", 1,
+            gameHolds(
+                { ".kv1-installed", ".kv1-installing", "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System", "save" }),
+            true }),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace kelvane
