@@ -1,6 +1,7 @@
 #include "modes/mode_table.h"
 
 #include "modes/game_modes.h"
+#include "modes/update_modes.h"
 
 namespace kelvane::modes {
 
@@ -8,7 +9,7 @@ namespace {
 
 // Order matters only in that each row's word rule is checked before its mode runs.
 constexpr Mode modes[] = {
-    // verify-update
+    { "--verify-update", verifyUpdateAccepts, verifyUpdate },
     // pick-release
     // remove-game
     // mods-ini
