@@ -153,6 +153,10 @@ std::optional<std::string> plistString(plist_t node)
 
 std::optional<Seal> parseSeal(std::string_view bytes)
 {
+    // The seal is XML, which can hold no NUL; libplist aborts the process when it meets a dictionary key
+    // holding one, and its binary form can carry such keys.
+    if (bytes.starts_with("bplist") || bytes.find('\0') != std::string_view::npos)
+        return std::nullopt;
     auto list = PropertyList::parse(bytes);
     if (!list || !list->isDictionary())
         return std::nullopt;

@@ -134,18 +134,21 @@ TEST(BundleSeal, ReadsOnlyWellFormedSeals)
         EXPECT_EQ(parseSeal(bad), std::nullopt) << bad;
 }
 
-TEST(BundleSeal, ReadsBinarySeals)
+// The seal is XML only: libplist's binary reader accepts keys it cannot later hand out without aborting.
+TEST(BundleSeal, RefusesBinarySeals)
 {
     Seal seal { { "x/y", { SealEntry::Kind::Link, "../z" } } };
     plist_t root = nullptr;
     std::string xml = sealText(seal);
+    EXPECT_EQ(parseSeal(xml), seal);
     plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
     char* bytes = nullptr;
     uint32_t length = 0;
     plist_to_bin(root, &bytes, &length);
-    EXPECT_EQ(parseSeal(std::string(bytes, length)), seal);
+    EXPECT_EQ(parseSeal(std::string(bytes, length)), std::nullopt);
     free(bytes);
     plist_free(root);
+    EXPECT_EQ(parseSeal(sealWith(std::string("<key>a\0b</key><dict><key>symlink</key><string>b</string></dict>", 63))), std::nullopt);
 }
 
 } // namespace
