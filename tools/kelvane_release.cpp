@@ -95,7 +95,7 @@ int sign(const std::string& zip, const std::string& secretKeyFile)
         return fail(systemError(zip));
     unsigned char signature[crypto_sign_BYTES];
     crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(),
-                         reinterpret_cast<const unsigned char*>(key->data()));
+        reinterpret_cast<const unsigned char*>(key->data()));
     sodium_memzero(key->data(), key->size());
     std::string text = kelvane::encodeBase64({ reinterpret_cast<char*>(signature), sizeof signature }) + "\n";
     if (auto error = kelvane::replaceFileAtomically(zip + ".sig", text))
@@ -118,7 +118,7 @@ struct ArchiveFree {
 // name order so that the same bundle always gives the same entries.
 bool addToZip(archive* zip, const std::filesystem::path& path, const std::string& name, std::string& problem)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.c_str(), &status) != 0) {
         problem = systemError(path);
         return false;
@@ -202,7 +202,8 @@ int package(const std::string& bundle, const std::string& out)
     archive_write_set_format_zip(zip.get());
     std::string problem;
     bool written = archive_write_open_fd(zip.get(), file) == ARCHIVE_OK
-        && addToZip(zip.get(), folder, folder.filename().string(), problem) && archive_write_close(zip.get()) == ARCHIVE_OK;
+        && addToZip(zip.get(), folder, folder.filename().string(), problem)
+        && archive_write_close(zip.get()) == ARCHIVE_OK;
     if (written && problem.empty() && ::fsync(file) != 0)
         problem = systemError(temporary);
     if (!written && problem.empty())

@@ -83,7 +83,7 @@ std::optional<std::string> fileDigest(const std::filesystem::path& path, std::ve
     int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (file < 0)
         return std::nullopt;
-    struct stat status {};
+    struct stat status { };
     bool readable = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
     crypto_hash_sha256_state state;
     crypto_hash_sha256_init(&state);

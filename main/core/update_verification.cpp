@@ -80,7 +80,7 @@ bool isSignedBy(const std::filesystem::path& package, std::string_view signature
     int file = ::open(package.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0)
         return false;
-    struct stat status {};
+    struct stat status { };
     if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(file);
         return false;
@@ -97,8 +97,7 @@ bool isSignedBy(const std::filesystem::path& package, std::string_view signature
     }
     ::close(file);
     bool valid = crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                             static_cast<const unsigned char*>(bytes), size,
-                                             reinterpret_cast<const unsigned char*>(key.data()))
+                     static_cast<const unsigned char*>(bytes), size, reinterpret_cast<const unsigned char*>(key.data()))
         == 0;
     if (bytes)
         ::munmap(bytes, size);
@@ -134,7 +133,7 @@ std::string randomUuid()
 }
 
 VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view signatureText, std::string_view key,
-                        std::string_view expectedVersion)
+    std::string_view expectedVersion)
 {
     const std::string notALauncher = "The downloaded file is not an Kelvane Launcher.";
     std::error_code error;

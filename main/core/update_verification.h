@@ -24,7 +24,7 @@ using VerifiedApp = std::variant<std::filesystem::path, UpdateError>;
 // only when the key is rejected). Every failure after that removes the work folder; on success it stays
 // for the caller to remove. Blocks for as long as that takes; safe on any thread.
 VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view signatureText, std::string_view key,
-                        std::string_view expectedVersion);
+    std::string_view expectedVersion);
 
 // A fresh version-4 UUID in its standard upper-case form.
 std::string randomUuid();

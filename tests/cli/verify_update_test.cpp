@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 void overwrite(const fs::path& file, std::string_view text)
 {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // A release made the way the project makes one: the built bundle copied, then the release tools.
@@ -57,7 +58,8 @@ struct Release {
 struct VerifyCase {
     const char* title;
     std::function<void(Release&)> prepare;
-    // Words after the mode name, run from the release's folder; @zip, @sig and @key stand for the release's files and public key.
+    // Words after the mode name, run from the release's folder; @zip, @sig and @key stand for the release's files and
+    // public key.
     std::vector<std::string> words;
     std::string out; // @work stands for the one work folder the run leaves
     int status;
@@ -81,7 +83,8 @@ TEST_P(VerifyUpdateMode, PrintsTheVerdict)
         words.push_back(word);
     }
     bool zipExisted = fs::exists(release.zip);
-    auto result = testing::runLauncherWith({ words, KELVANE_LAUNCHER_PATH, release.root.path(), { { "TMPDIR", release.temporary.path().string() } } });
+    auto result = testing::runLauncherWith(
+        { words, KELVANE_LAUNCHER_PATH, release.root.path(), { { "TMPDIR", release.temporary.path().string() } } });
 
     std::vector<fs::path> left;
     for (const auto& entry : directoryEntries(release.temporary.path()))
@@ -104,71 +107,81 @@ void released(Release& release) { release.packageAndSign(); }
 
 const std::vector<std::string> standard { "@zip", "@sig", "@key", "0.1.0" };
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VerifyUpdateMode,
+INSTANTIATE_TEST_SUITE_P(Cases, VerifyUpdateMode,
     ::testing::Values(
         // The build's own seal, untouched.
         VerifyCase { "TheBuiltBundle", released, standard, "OK @work/Kelvane Launcher.app\n", 0 },
         VerifyCase { "ChangedThenResealed",
-                     [](Release& r) {
-                         overwrite(r.bundle / "Contents/Resources/Kelvane-x64/KV1Setup", "#!/bin/sh\n");
-                         fs::create_symlink("Kelvane-x64/KV1Setup", r.bundle / "Contents/Resources/setup");
-                         r.seal();
-                         r.packageAndSign();
-                     },
-                     standard, "OK @work/Kelvane Launcher.app\n", 0 },
-        VerifyCase { "RelativePaths", released, { "Launcher.zip", "Launcher.zip.sig", "@key", "0.1.0" }, "OK @work/Kelvane Launcher.app\n", 0 },
+            [](Release& r) {
+                overwrite(r.bundle / "Contents/Resources/Kelvane-x64/KV1Setup", "#!/bin/sh\n");
+                fs::create_symlink("Kelvane-x64/KV1Setup", r.bundle / "Contents/Resources/setup");
+                r.seal();
+                r.packageAndSign();
+            },
+            standard, "OK @work/Kelvane Launcher.app\n", 0 },
+        VerifyCase { "RelativePaths", released, { "Launcher.zip", "Launcher.zip.sig", "@key", "0.1.0" },
+            "OK @work/Kelvane Launcher.app\n", 0 },
         VerifyCase { "KeyOfWrongLength", released, { "@zip", "@sig", encodeBase64(std::string(31, 'k')), "0.1.0" },
-                     "FAIL This Launcher's update key is invalid.\n", 1 },
-        VerifyCase { "NoPackage", [](Release& r) { r.packageAndSign(); fs::remove(r.zip); }, standard,
-                     "FAIL Could not update: no temporary folder.\n", 1 },
+            "FAIL This Launcher's update key is invalid.\n", 1 },
+        VerifyCase { "NoPackage",
+            [](Release& r) {
+                r.packageAndSign();
+                fs::remove(r.zip);
+            },
+            standard, "FAIL Could not update: no temporary folder.\n", 1 },
         VerifyCase { "SignedByAnotherKey",
-                     [](Release& r) {
-                         r.packageAndSign();
-                         fs::remove(r.secret);
-                         Release::tool({ "keygen", r.secret.string() });
-                         r.step({ "sign", r.zip.string(), r.secret.string() });
-                     },
-                     standard, "FAIL The download is not signed by Kelvane, so it was not installed.\n", 1 },
+            [](Release& r) {
+                r.packageAndSign();
+                fs::remove(r.secret);
+                Release::tool({ "keygen", r.secret.string() });
+                r.step({ "sign", r.zip.string(), r.secret.string() });
+            },
+            standard, "FAIL The download is not signed by Kelvane, so it was not installed.\n", 1 },
         VerifyCase { "PackageChangedAfterSigning",
-                     [](Release& r) { r.packageAndSign(); std::ofstream(r.zip, std::ios::app) << '\0'; }, standard,
-                     "FAIL The download is not signed by Kelvane, so it was not installed.\n", 1 },
+            [](Release& r) {
+                r.packageAndSign();
+                std::ofstream(r.zip, std::ios::app) << '\0';
+            },
+            standard, "FAIL The download is not signed by Kelvane, so it was not installed.\n", 1 },
         VerifyCase { "SignedButNoZip",
-                     [](Release& r) {
-                         overwrite(r.zip, "just text");
-                         r.step({ "sign", r.zip.string(), r.secret.string() });
-                     },
-                     standard, "FAIL The downloaded file is not an Kelvane Launcher.\n", 1 },
+            [](Release& r) {
+                overwrite(r.zip, "just text");
+                r.step({ "sign", r.zip.string(), r.secret.string() });
+            },
+            standard, "FAIL The downloaded file is not an Kelvane Launcher.\n", 1 },
         VerifyCase { "BundleOneLevelDeep",
-                     [](Release& r) {
-                         fs::create_directory(r.root / "Release");
-                         fs::rename(r.bundle, r.root / "Release/Kelvane Launcher.app");
-                         r.bundle = r.root / "Release";
-                         r.packageAndSign();
-                     },
-                     standard, "FAIL The downloaded file is not an Kelvane Launcher.\n", 1 },
+            [](Release& r) {
+                fs::create_directory(r.root / "Release");
+                fs::rename(r.bundle, r.root / "Release/Kelvane Launcher.app");
+                r.bundle = r.root / "Release";
+                r.packageAndSign();
+            },
+            standard, "FAIL The downloaded file is not an Kelvane Launcher.\n", 1 },
         VerifyCase { "OtherVersion", released, { "@zip", "@sig", "@key", "0.1.1" },
-                     "FAIL The downloaded Launcher is not version 0.1.1.\n", 1 },
+            "FAIL The downloaded Launcher is not version 0.1.1.\n", 1 },
         VerifyCase { "ChangedAfterSealing",
-                     [](Release& r) {
-                         auto file = r.bundle / "Contents/Info.plist";
-                         auto text = readFile(file).value();
-                         text.back() = text.back() == '\n' ? ' ' : '\n';
-                         overwrite(file, text);
-                         r.packageAndSign();
-                     },
-                     standard, "FAIL The downloaded Launcher's code signature is broken.\n", 1 },
+            [](Release& r) {
+                auto file = r.bundle / "Contents/Info.plist";
+                auto text = readFile(file).value();
+                text.back() = text.back() == '\n' ? ' ' : '\n';
+                overwrite(file, text);
+                r.packageAndSign();
+            },
+            standard, "FAIL The downloaded Launcher's code signature is broken.\n", 1 },
         VerifyCase { "LinkRetargetedAfterSealing",
-                     [](Release& r) {
-                         fs::create_symlink("Linux/Launcher", r.bundle / "Contents/alias");
-                         r.seal();
-                         fs::remove(r.bundle / "Contents/alias");
-                         fs::create_symlink("Info.plist", r.bundle / "Contents/alias");
-                         r.packageAndSign();
-                     },
-                     standard, "FAIL The downloaded Launcher's code signature is broken.\n", 1 },
-        VerifyCase { "NoSignatureFile", [](Release& r) { r.step({ "package", r.bundle.string(), r.zip.string() }); }, standard,
-                     "FAIL no sig or key\n", 1 },
+            [](Release& r) {
+                fs::create_symlink("Linux/Launcher", r.bundle / "Contents/alias");
+                r.seal();
+                fs::remove(r.bundle / "Contents/alias");
+                fs::create_symlink("Info.plist", r.bundle / "Contents/alias");
+                r.packageAndSign();
+            },
+            standard, "FAIL The downloaded Launcher's code signature is broken.\n", 1 },
+        VerifyCase { "NoSignatureFile",
+            [](Release& r) {
+                r.step({ "package", r.bundle.string(), r.zip.string() });
+            },
+            standard, "FAIL no sig or key\n", 1 },
         VerifyCase { "KeyWithSpaces", released, { "@zip", "@sig", "AAAA AAAA", "0.1.0" }, "FAIL no sig or key\n", 1 },
         VerifyCase { "KeyWithLineBreak", released, { "@zip", "@sig", "AAAA\n", "0.1.0" }, "FAIL no sig or key\n", 1 },
         VerifyCase { "KeyNotBase64", released, { "@zip", "@sig", "not base64!", "0.1.0" }, "FAIL no sig or key\n", 1 },
@@ -188,7 +201,7 @@ TEST(ReleaseTool, KeepsTheSecretKeyPrivateAndNeverOverwritesIt)
     ASSERT_TRUE(publicKey);
     EXPECT_EQ(publicKey->size(), 32u);
     EXPECT_EQ(made.out.back(), '\n');
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(secret.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 

@@ -42,12 +42,13 @@ TEST_P(SealAfterSealing, NoticesEveryChange)
     EXPECT_EQ(sealIsIntact(bundle), GetParam().stillIntact);
 }
 
-void write(const fs::path& file, std::string_view text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
+void write(const fs::path& file, std::string_view text)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SealAfterSealing,
-    ::testing::Values(
-        Alteration { "Nothing", [](auto) {}, true },
+INSTANTIATE_TEST_SUITE_P(Cases, SealAfterSealing,
+    ::testing::Values(Alteration { "Nothing", [](auto) {}, true },
         Alteration { "EmptyFolderAdded", [](auto c) { fs::create_directory(c / "Resources/empty"); }, true },
         Alteration { "ByteChanged", [](auto c) { write(c / "Linux/Launcher", "binarY"); }, false },
         Alteration { "FileEmptied", [](auto c) { write(c / "Resources/Kelvane-x64/KV1Setup", ""); }, false },
@@ -55,22 +56,34 @@ INSTANTIATE_TEST_SUITE_P(
         Alteration { "FileAddedBesideTheSeal", [](auto c) { write(c / "_CodeSignature/other", ""); }, false },
         Alteration { "FileRemoved", [](auto c) { fs::remove(c / "Info.plist"); }, false },
         Alteration { "FileRenamed", [](auto c) { fs::rename(c / "Info.plist", c / "info.plist"); }, false },
-        Alteration { "LinkRetargeted", [](auto c) {
-                        fs::remove(c / "alias");
-                        fs::create_symlink("Resources/Kelvane-x64/KV1Setup", c / "alias"); }, false },
-        Alteration { "LinkReplacedByItsTarget", [](auto c) {
-                        fs::remove(c / "alias");
-                        fs::copy_file(c / "Linux/Launcher", c / "alias"); }, false },
-        Alteration { "FileReplacedByLink", [](auto c) {
-                        fs::remove(c / "Info.plist");
-                        fs::create_symlink("Linux/Launcher", c / "Info.plist"); }, false },
+        Alteration { "LinkRetargeted",
+            [](auto c) {
+                fs::remove(c / "alias");
+                fs::create_symlink("Resources/Kelvane-x64/KV1Setup", c / "alias");
+            },
+            false },
+        Alteration { "LinkReplacedByItsTarget",
+            [](auto c) {
+                fs::remove(c / "alias");
+                fs::copy_file(c / "Linux/Launcher", c / "alias");
+            },
+            false },
+        Alteration { "FileReplacedByLink",
+            [](auto c) {
+                fs::remove(c / "Info.plist");
+                fs::create_symlink("Linux/Launcher", c / "Info.plist");
+            },
+            false },
         Alteration { "FifoAdded", [](auto c) { ::mkfifo((c / "pipe").c_str(), 0644); }, false },
         Alteration { "SealRemoved", [](auto c) { fs::remove(c / sealPath); }, false },
         Alteration { "SealGarbage", [](auto c) { write(c / sealPath, "garbage"); }, false },
         Alteration { "SealEmptied", [](auto c) { write(c / sealPath, sealText({})); }, false },
-        Alteration { "ContentsMadeALink", [](auto c) {
-                        fs::rename(c, c.parent_path() / "Real");
-                        fs::create_symlink("Real", c); }, false }),
+        Alteration { "ContentsMadeALink",
+            [](auto c) {
+                fs::rename(c, c.parent_path() / "Real");
+                fs::create_symlink("Real", c);
+            },
+            false }),
     [](const auto& info) { return info.param.title; });
 
 TEST(BundleSeal, RefusesWhatItCannotRecord)
@@ -118,10 +131,12 @@ const std::string digest = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="; // 32
 TEST(BundleSeal, ReadsOnlyWellFormedSeals)
 {
     EXPECT_EQ(parseSeal(sealWith("")), Seal {});
-    EXPECT_EQ(parseSeal(sealWith("<key>a</key><dict><key>hash2</key><data>" + digest + "</data><key>optional</key><true/></dict>")),
-              (Seal { { "a", { SealEntry::Kind::File, std::string(32, '\0') } } }));
+    EXPECT_EQ(parseSeal(sealWith(
+                  "<key>a</key><dict><key>hash2</key><data>" + digest + "</data><key>optional</key><true/></dict>")),
+        (Seal { { "a", { SealEntry::Kind::File, std::string(32, '\0') } } }));
     for (std::string bad : {
-             std::string(""), std::string("garbage"),
+             std::string(""),
+             std::string("garbage"),
              std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"),
              std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>files</key><dict/></dict></plist>"),
              sealWith("<key>a</key><string>x</string>"),
@@ -129,7 +144,8 @@ TEST(BundleSeal, ReadsOnlyWellFormedSeals)
              sealWith("<key>a</key><dict><key>hash2</key><data>AAAA</data></dict>"),
              sealWith("<key>a</key><dict><key>hash2</key><string>" + digest + "</string></dict>"),
              sealWith("<key>a</key><dict><key>symlink</key><integer>1</integer></dict>"),
-             sealWith("<key>a</key><dict><key>hash2</key><data>" + digest + "</data><key>symlink</key><string>b</string></dict>"),
+             sealWith("<key>a</key><dict><key>hash2</key><data>" + digest
+                 + "</data><key>symlink</key><string>b</string></dict>"),
          })
         EXPECT_EQ(parseSeal(bad), std::nullopt) << bad;
 }
@@ -148,7 +164,8 @@ TEST(BundleSeal, RefusesBinarySeals)
     EXPECT_EQ(parseSeal(std::string(bytes, length)), std::nullopt);
     free(bytes);
     plist_free(root);
-    EXPECT_EQ(parseSeal(sealWith(std::string("<key>a\0b</key><dict><key>symlink</key><string>b</string></dict>", 63))), std::nullopt);
+    EXPECT_EQ(parseSeal(sealWith(std::string("<key>a\0b</key><dict><key>symlink</key><string>b</string></dict>", 63))),
+        std::nullopt);
 }
 
 } // namespace

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <set>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,15 +80,16 @@ std::string failureText(const VerifiedApp& result)
 TEST_F(UpdateVerification, GivesTheBundleInsideItsWorkFolder)
 {
     auto zip = package(testing::bundleEntries(bundle, testing::infoPlist("2.2.1"),
-                                              { { bundle + "/Contents/Linux/helper", "x", ZipEntry::Type::File, 04755 },
-                                                { bundle + "/Contents/alias", "Linux/Launcher", ZipEntry::Type::Link } }));
+        { { bundle + "/Contents/Linux/helper", "x", ZipEntry::Type::File, 04755 },
+            { bundle + "/Contents/alias", "Linux/Launcher", ZipEntry::Type::Link } }));
     auto result = verify(zip);
     ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(result)) << failureText(result);
     auto app = std::get<std::filesystem::path>(result);
 
     auto folders = workFolders();
     ASSERT_EQ(folders.size(), 1u);
-    EXPECT_TRUE(std::regex_match(folders[0], std::regex("kelvane-launcher-[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        folders[0], std::regex("kelvane-launcher-[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
         << folders[0];
     auto work = m_temporary.path() / folders[0];
     EXPECT_EQ(app, work / bundle);
@@ -96,7 +97,7 @@ TEST_F(UpdateVerification, GivesTheBundleInsideItsWorkFolder)
     EXPECT_FALSE(std::filesystem::exists(zip)) << "the package is moved, not copied";
 
     // Permissions and links survive unpacking; set-user-ID does not.
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat((app / "Contents/Linux/Launcher").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0755u);
     ASSERT_EQ(::stat((app / "Contents/Linux/helper").c_str(), &status), 0);
@@ -153,13 +154,11 @@ TEST_P(RejectedKeys, LeaveThePackageAndCreateNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejectedKeys,
-                         ::testing::Values(KeyCase { "Empty", "" }, KeyCase { "Bytes31", std::string(31, '\x11') },
-                                           KeyCase { "Bytes33", std::string(33, '\x11') },
-                                           KeyCase { "Bytes64", std::string(64, '\x11') },
-                                           // A point of small order: every signature would check against it.
-                                           KeyCase { "SmallOrder", std::string(32, '\0') },
-                                           KeyCase { "NotAPoint", std::string(32, '\xff') }),
-                         [](const auto& info) { return info.param.title; });
+    ::testing::Values(KeyCase { "Empty", "" }, KeyCase { "Bytes31", std::string(31, '\x11') },
+        KeyCase { "Bytes33", std::string(33, '\x11') }, KeyCase { "Bytes64", std::string(64, '\x11') },
+        // A point of small order: every signature would check against it.
+        KeyCase { "SmallOrder", std::string(32, '\0') }, KeyCase { "NotAPoint", std::string(32, '\xff') }),
+    [](const auto& info) { return info.param.title; });
 
 TEST_F(UpdateVerification, WithoutATemporaryFolderSaysSo)
 {
@@ -167,11 +166,12 @@ TEST_F(UpdateVerification, WithoutATemporaryFolderSaysSo)
     auto signature = testing::signatureOf(zip, m_key);
     auto notAFolder = m_files.write("plain-file", "");
     ::setenv("TMPDIR", notAFolder.c_str(), 1);
-    EXPECT_EQ(failureText(verifiedApp(zip, signature, m_key.publicKey, "2.2.1")), "Could not update: no temporary folder.");
+    EXPECT_EQ(
+        failureText(verifiedApp(zip, signature, m_key.publicKey, "2.2.1")), "Could not update: no temporary folder.");
     EXPECT_TRUE(std::filesystem::exists(zip));
     ::setenv("TMPDIR", m_temporary.path().c_str(), 1);
     EXPECT_EQ(failureText(verifiedApp(m_files / "missing.zip", signature, m_key.publicKey, "2.2.1")),
-              "Could not update: no temporary folder.");
+        "Could not update: no temporary folder.");
     EXPECT_TRUE(workFolders().empty());
 }
 
@@ -186,7 +186,8 @@ class Signatures : public UpdateVerification, public ::testing::WithParamInterfa
 TEST_P(Signatures, AreCheckedOverThePackage)
 {
     auto zip = package(testing::bundleEntries(bundle, testing::infoPlist("2.2.1")));
-    auto result = verifiedApp(zip, GetParam().signature(testing::signatureOf(zip, m_key), zip), m_key.publicKey, "2.2.1");
+    auto result
+        = verifiedApp(zip, GetParam().signature(testing::signatureOf(zip, m_key), zip), m_key.publicKey, "2.2.1");
     if (GetParam().accepted) {
         EXPECT_TRUE(std::holds_alternative<std::filesystem::path>(result)) << failureText(result);
     } else {
@@ -195,19 +196,20 @@ TEST_P(Signatures, AreCheckedOverThePackage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Signatures,
-    ::testing::Values(
-        SignatureCase { "Exact", [](auto good, auto) { return good; }, true },
-        SignatureCase { "SpacesAndLineBreaksAround", [](auto good, auto) { return " \t\r\n" + good + "\r\n \n"; }, true },
+INSTANTIATE_TEST_SUITE_P(Cases, Signatures,
+    ::testing::Values(SignatureCase { "Exact", [](auto good, auto) { return good; }, true },
+        SignatureCase {
+            "SpacesAndLineBreaksAround", [](auto good, auto) { return " \t\r\n" + good + "\r\n \n"; }, true },
         SignatureCase { "UnicodeSpaceAfter", [](auto good, auto) { return good + "\u00a0\u2028"; }, true },
-        SignatureCase { "LineBreakInside", [](auto good, auto) { return good.substr(0, 40) + "\n" + good.substr(40); }, false },
+        SignatureCase {
+            "LineBreakInside", [](auto good, auto) { return good.substr(0, 40) + "\n" + good.substr(40); }, false },
         SignatureCase { "Empty", [](auto, auto) { return std::string(); }, false },
         SignatureCase { "NotUtf8After", [](auto good, auto) { return good + "\xff"; }, false },
         SignatureCase { "OtherAlphabet", [](auto good, auto) { return "-" + good.substr(1); }, false },
         SignatureCase { "Bytes65", [](auto, auto) { return encodeBase64(std::string(65, '\x01')); }, false },
         SignatureCase { "TenMegabytes", [](auto, auto) { return std::string(10 << 20, 'A'); }, false },
-        SignatureCase { "OtherKey", [](auto, auto zip) { return testing::signatureOf(zip, testing::newKeyPair()); }, false }),
+        SignatureCase {
+            "OtherKey", [](auto, auto zip) { return testing::signatureOf(zip, testing::newKeyPair()); }, false }),
     [](const auto& info) { return info.param.title; });
 
 TEST_F(UpdateVerification, ASignatureOverAnotherFileIsRefused)
@@ -223,8 +225,8 @@ TEST_F(UpdateVerification, SignedPackagesThatAreNoZipAreRefused)
 {
     auto good = package(testing::bundleEntries(bundle, testing::infoPlist("2.2.1")));
     std::string bytes = readFile(good).value();
-    for (const std::string& contents : { std::string(), bytes.substr(0, bytes.size() / 2), std::string("PK\x03\x04 not really"),
-                                         std::string(5000, '\x5a') }) {
+    for (const std::string& contents : { std::string(), bytes.substr(0, bytes.size() / 2),
+             std::string("PK\x03\x04 not really"), std::string(5000, '\x5a') }) {
         auto zip = m_files.write("bad.zip", contents);
         EXPECT_EQ(failureText(verify(zip)), notALauncher) << contents.size();
         EXPECT_TRUE(workFolders().empty());
@@ -277,59 +279,74 @@ std::vector<ZipEntry> withBundle(std::vector<ZipEntry> extra, std::string info =
 
 const std::string good = testing::infoPlist("2.2.1");
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostileContents,
-    ::testing::Values(
-        ContentCase { "DotDot", withBundle({ { "../canary", "x" } }), notALauncher },
+INSTANTIATE_TEST_SUITE_P(Cases, HostileContents,
+    ::testing::Values(ContentCase { "DotDot", withBundle({ { "../canary", "x" } }), notALauncher },
         ContentCase { "DotDotInside", withBundle({ { bundle + "/../../canary", "x" } }), notALauncher },
         ContentCase { "AbsolutePath", withBundle({ { "@T/canary", "x" } }), notALauncher },
         ContentCase { "AbsoluteLinkThenThrough",
-                      withBundle({ { bundle + "/Contents/out", "@T", ZipEntry::Type::Link }, { bundle + "/Contents/out/canary", "x" } }),
-                      notALauncher },
-        ContentCase { "RelativeLinkOut", withBundle({ { "up", "..", ZipEntry::Type::Link }, { "up/canary", "x" } }), notALauncher },
-        ContentCase { "DeepLinkOut", withBundle({ { bundle + "/Contents/Resources/x", "../../../../canary", ZipEntry::Type::Link } }),
-                      notALauncher },
+            withBundle(
+                { { bundle + "/Contents/out", "@T", ZipEntry::Type::Link }, { bundle + "/Contents/out/canary", "x" } }),
+            notALauncher },
+        ContentCase { "RelativeLinkOut", withBundle({ { "up", "..", ZipEntry::Type::Link }, { "up/canary", "x" } }),
+            notALauncher },
+        ContentCase { "DeepLinkOut",
+            withBundle({ { bundle + "/Contents/Resources/x", "../../../../canary", ZipEntry::Type::Link } }),
+            notALauncher },
         ContentCase { "LinkThenWriteThroughIt",
-                      withBundle({ { bundle + "/Contents/Resources/in", "../Linux", ZipEntry::Type::Link },
-                                   { bundle + "/Contents/Resources/in/Launcher", "replaced" } }),
-                      notALauncher },
-        ContentCase { "CharacterDevice", withBundle({ { bundle + "/Contents/null", "", ZipEntry::Type::CharacterDevice } }),
-                      notALauncher },
+            withBundle({ { bundle + "/Contents/Resources/in", "../Linux", ZipEntry::Type::Link },
+                { bundle + "/Contents/Resources/in/Launcher", "replaced" } }),
+            notALauncher },
+        ContentCase { "CharacterDevice",
+            withBundle({ { bundle + "/Contents/null", "", ZipEntry::Type::CharacterDevice } }), notALauncher },
         // The zip reader takes a fifo entry for an empty file, which the seal does not know.
         ContentCase { "Fifo", withBundle({ { bundle + "/Contents/pipe", "", ZipEntry::Type::Fifo } }),
-                      "The downloaded Launcher's code signature is broken." },
+            "The downloaded Launcher's code signature is broken." },
         ContentCase { "BundleOneLevelDeep", testing::bundleEntries("Release/" + bundle, good), notALauncher },
         ContentCase { "NoBundle", { { "readme.txt", "hello" } }, notALauncher },
         ContentCase { "AppIsAFile", { { "Kelvane.app", "not a folder" } }, notALauncher },
         ContentCase { "UpperCaseExtension", testing::bundleEntries("Kelvane Launcher.App", good), notALauncher },
         ContentCase { "NoInfoPlist", { { bundle + "/Contents/Linux/Launcher", "x" } }, notALauncher },
         ContentCase { "InfoPlistNotADictionary",
-                      withBundle({}, "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>org.kelvane.launcher</string></array></plist>"),
-                      notALauncher },
+            withBundle({},
+                "<?xml version=\"1.0\"?><plist "
+                "version=\"1.0\"><array><string>org.kelvane.launcher</string></array></plist>"),
+            notALauncher },
         ContentCase { "InfoPlistGarbage", withBundle({}, "garbage"), notALauncher },
         ContentCase { "IdentifierNotAString",
-                      withBundle({}, testing::infoPlistWith("<key>CFBundleIdentifier</key><integer>1</integer><key>KelvaneVersion</key><string>2.2.1</string>")),
-                      notALauncher },
+            withBundle({},
+                testing::infoPlistWith("<key>CFBundleIdentifier</key><integer>1</integer><key>KelvaneVersion</"
+                                       "key><string>2.2.1</string>")),
+            notALauncher },
         ContentCase { "OtherIdentifier",
-                      withBundle({}, testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.other</string><key>KelvaneVersion</key><string>2.2.1</string>")),
-                      notALauncher },
+            withBundle({},
+                testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.other</"
+                                       "string><key>KelvaneVersion</key><string>2.2.1</string>")),
+            notALauncher },
         ContentCase { "IdentifierCase",
-                      withBundle({}, testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.Kelvane.launcher</string><key>KelvaneVersion</key><string>2.2.1</string>")),
-                      notALauncher },
-        ContentCase { "OlderVersion", withBundle({}, testing::infoPlist("2.2.0")), "The downloaded Launcher is not version 2.2.1." },
+            withBundle({},
+                testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.Kelvane.launcher</"
+                                       "string><key>KelvaneVersion</key><string>2.2.1</string>")),
+            notALauncher },
+        ContentCase { "OlderVersion", withBundle({}, testing::infoPlist("2.2.0")),
+            "The downloaded Launcher is not version 2.2.1." },
         ContentCase { "VersionNotAString",
-                      withBundle({}, testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.launcher</string><key>KelvaneVersion</key><real>2.2</real>")),
-                      "The downloaded Launcher is not version 2.2.1." },
-        ContentCase { "NoVersion", withBundle({}, testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.launcher</string>")),
-                      "The downloaded Launcher is not version 2.2.1." },
+            withBundle({},
+                testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.launcher</"
+                                       "string><key>KelvaneVersion</key><real>2.2</real>")),
+            "The downloaded Launcher is not version 2.2.1." },
+        ContentCase { "NoVersion",
+            withBundle(
+                {}, testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.launcher</string>")),
+            "The downloaded Launcher is not version 2.2.1." },
         ContentCase { "FileAddedAfterSealing",
-                      [] {
-                          auto entries = withBundle({});
-                          entries.push_back({ bundle + "/Contents/Linux/extra", "x" });
-                          return entries;
-                      }(),
-                      "The downloaded Launcher's code signature is broken." },
-        ContentCase { "NoSeal", { { bundle + "/Contents/Info.plist", good } }, "The downloaded Launcher's code signature is broken." }),
+            [] {
+                auto entries = withBundle({});
+                entries.push_back({ bundle + "/Contents/Linux/extra", "x" });
+                return entries;
+            }(),
+            "The downloaded Launcher's code signature is broken." },
+        ContentCase { "NoSeal", { { bundle + "/Contents/Info.plist", good } },
+            "The downloaded Launcher's code signature is broken." }),
     [](const auto& info) { return info.param.title; });
 
 } // namespace

@@ -53,11 +53,15 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
     // directory record; that is where a reader learns that an entry is a device or a fifo.
     std::string bytes = readFile(zip).value();
     for (const auto& item : entries) {
-        unsigned type = item.type == ZipEntry::Type::CharacterDevice ? S_IFCHR : item.type == ZipEntry::Type::Fifo ? S_IFIFO : 0;
+        unsigned type = item.type == ZipEntry::Type::CharacterDevice ? S_IFCHR
+            : item.type == ZipEntry::Type::Fifo                      ? S_IFIFO
+                                                                     : 0;
         if (!type)
             continue;
         for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
-            auto number = [&](size_t offset) { return size_t(uint8_t(bytes[at + offset])) | size_t(uint8_t(bytes[at + offset + 1])) << 8; };
+            auto number = [&](size_t offset) {
+                return size_t(uint8_t(bytes[at + offset])) | size_t(uint8_t(bytes[at + offset + 1])) << 8;
+            };
             if (bytes.compare(at + 46, number(28), item.path) != 0 || number(28) != item.path.size())
                 continue;
             uint32_t attributes = uint32_t(type | item.mode) << 16;
@@ -68,8 +72,8 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
     replaceFileAtomically(zip, bytes);
 }
 
-std::vector<ZipEntry> bundleEntries(const std::string& bundle, const std::string& infoPlist,
-                                    const std::vector<ZipEntry>& extra)
+std::vector<ZipEntry> bundleEntries(
+    const std::string& bundle, const std::string& infoPlist, const std::vector<ZipEntry>& extra)
 {
     std::vector<ZipEntry> entries {
         { bundle + "/Contents/Info.plist", infoPlist },
@@ -86,7 +90,7 @@ std::vector<ZipEntry> bundleEntries(const std::string& bundle, const std::string
         if (entry.type == ZipEntry::Type::File) {
             std::string digest(crypto_hash_sha256_BYTES, '\0');
             crypto_hash_sha256(reinterpret_cast<unsigned char*>(digest.data()),
-                               reinterpret_cast<const unsigned char*>(entry.contents.data()), entry.contents.size());
+                reinterpret_cast<const unsigned char*>(entry.contents.data()), entry.contents.size());
             seal[relative] = { SealEntry::Kind::File, digest };
         } else if (entry.type == ZipEntry::Type::Link) {
             seal[relative] = { SealEntry::Kind::Link, entry.contents };
@@ -106,14 +110,14 @@ std::string infoPlist(const std::string& version)
 {
     return infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.launcher</string>\n"
                          "<key>KelvaneVersion</key><string>"
-                         + version + "</string>\n");
+        + version + "</string>\n");
 }
 
 KeyPair newKeyPair()
 {
     KeyPair pair { std::string(crypto_sign_PUBLICKEYBYTES, '\0'), std::string(crypto_sign_SECRETKEYBYTES, '\0') };
     crypto_sign_keypair(reinterpret_cast<unsigned char*>(pair.publicKey.data()),
-                        reinterpret_cast<unsigned char*>(pair.secretKey.data()));
+        reinterpret_cast<unsigned char*>(pair.secretKey.data()));
     return pair;
 }
 
@@ -122,7 +126,7 @@ std::string signatureOf(const std::filesystem::path& file, const KeyPair& key)
     std::string bytes = readFile(file).value_or("");
     unsigned char signature[crypto_sign_BYTES];
     crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                         reinterpret_cast<const unsigned char*>(key.secretKey.data()));
+        reinterpret_cast<const unsigned char*>(key.secretKey.data()));
     return encodeBase64({ reinterpret_cast<char*>(signature), sizeof signature });
 }
 

@@ -21,8 +21,8 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
 // The entries of a launcher bundle named bundle ("Kelvane Launcher.app") with the given Info.plist text,
 // sealed over its files as the release tools would seal it, plus the extra entries (sealed too when they
 // are files or links inside the bundle's Contents).
-std::vector<ZipEntry> bundleEntries(const std::string& bundle, const std::string& infoPlist,
-                                    const std::vector<ZipEntry>& extra = {});
+std::vector<ZipEntry> bundleEntries(
+    const std::string& bundle, const std::string& infoPlist, const std::vector<ZipEntry>& extra = {});
 
 // An Info.plist for the launcher's identifier and the version, or with the raw dictionary entries given.
 std::string infoPlist(const std::string& version);
