@@ -1,11 +1,11 @@
 #include "core/process_run.h"
 
+#include "core/platform.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace kelvane {
 
@@ -26,7 +26,7 @@ int run(const std::string& executable, const std::vector<std::string>& arguments
     pid_t child = -1;
     // posix_spawn reports a failed exec as its own result, so a missing or non-executable file never
     // looks like a child that ran and exited with 127.
-    int spawned = posix_spawn(&child, executable.c_str(), &actions, nullptr, pointers.data(), environ);
+    int spawned = posix_spawn(&child, executable.c_str(), &actions, nullptr, pointers.data(), platform::environment());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;

@@ -14,6 +14,7 @@
 #include <set>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kelvane {
@@ -107,16 +108,30 @@ TEST_F(UpdateVerification, GivesTheBundleInsideItsWorkFolder)
     EXPECT_EQ(status.st_mode & 0777, 0700u) << "nobody else may swap what was checked";
 }
 
-TEST_F(UpdateVerification, TwoCallsNeverShareAWorkFolder)
+// The update runs the check on a worker thread; calls side by side must neither meet nor move the
+// process's current folder.
+TEST_F(UpdateVerification, CallsSideBySideNeverShareAWorkFolder)
 {
+    auto current = std::filesystem::current_path();
+    std::vector<std::filesystem::path> zips;
+    for (int index = 0; index < 4; ++index) {
+        zips.push_back(m_files / ("update" + std::to_string(index) + ".zip"));
+        testing::writeZip(zips.back(), testing::bundleEntries(bundle, testing::infoPlist("2.2.1")));
+    }
+    std::vector<VerifiedApp> results(zips.size());
+    std::vector<std::thread> threads;
+    for (size_t index = 0; index < zips.size(); ++index)
+        threads.emplace_back([&, index] { results[index] = verify(zips[index]); });
+    for (auto& thread : threads)
+        thread.join();
     std::set<std::filesystem::path> apps;
-    for (int index = 0; index < 2; ++index) {
-        auto result = verify(package(testing::bundleEntries(bundle, testing::infoPlist("2.2.1"))));
+    for (const auto& result : results) {
         ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(result)) << failureText(result);
         apps.insert(std::get<std::filesystem::path>(result));
     }
-    EXPECT_EQ(apps.size(), 2u);
-    EXPECT_EQ(workFolders().size(), 2u);
+    EXPECT_EQ(apps.size(), zips.size());
+    EXPECT_EQ(workFolders().size(), zips.size());
+    EXPECT_EQ(std::filesystem::current_path(), current);
 }
 
 TEST_F(UpdateVerification, TakesTheFirstBundleTheListingGives)
