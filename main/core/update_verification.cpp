@@ -6,14 +6,13 @@
 #include "core/process_run.h"
 #include "core/property_list.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 #include <unistd.h>
 
 namespace kelvane {
@@ -22,33 +21,6 @@ namespace {
 
 // An information dictionary is a few kilobytes; this only keeps a hostile one from filling memory.
 constexpr std::size_t maximumInfoPlistBytes = 16 << 20;
-
-// Whitespace and line breaks in the Unicode sense, at both ends. A byte sequence that is not UTF-8 stops
-// the trimming like any other non-space character would.
-std::string_view trimmed(std::string_view text)
-{
-    auto bytes = reinterpret_cast<const uint8_t*>(text.data());
-    int32_t length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 character;
-        U8_NEXT(bytes, next, length, character);
-        if (character < 0 || !u_isUWhiteSpace(character))
-            break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 character;
-        U8_PREV(bytes, start, previous, character);
-        if (character < 0 || !u_isUWhiteSpace(character))
-            break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
 
 bool isPublicKey(std::string_view key)
 {
@@ -162,7 +134,7 @@ VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view s
     if (!created || !movePackage(package, zip))
         return no("Could not update: no temporary folder.");
 
-    auto signature = decodeBase64(trimmed(signatureText));
+    auto signature = decodeBase64(trimmedWhere(signatureText, isUnicodeWhitespace));
     if (!signature || !isSignedBy(zip, *signature, key))
         return no("The download is not signed by Kelvane, so it was not installed.");
 
