@@ -6,7 +6,10 @@
 #include <vector>
 
 #if defined(__APPLE__)
+#include <crt_externs.h>
 #include <mach-o/dyld.h>
+#else
+extern char** environ;
 #endif
 
 namespace kelvane::platform {
@@ -28,6 +31,8 @@ std::optional<std::filesystem::path> executablePath()
         return std::filesystem::path(buffer.c_str());
     return resolved;
 }
+
+char** environment() { return *_NSGetEnviron(); }
 #else
 const char* const bundleExecutableFolder = "Linux";
 const char* const windowModuleName = "libkelvane_window.so";
@@ -40,6 +45,8 @@ std::optional<std::filesystem::path> executablePath()
         return std::nullopt;
     return path;
 }
+
+char** environment() { return environ; }
 #endif
 
 std::optional<std::string> passwordDatabaseHome()

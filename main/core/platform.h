@@ -19,4 +19,8 @@ std::optional<std::filesystem::path> executablePath();
 // The home folder from the password database, for when $HOME is unset.
 std::optional<std::string> passwordDatabaseHome();
 
+// The running process's environment, for handing on to a child. Only an executable may name environ on
+// macOS, and this code also lives in the window module.
+char** environment();
+
 } // namespace kelvane::platform

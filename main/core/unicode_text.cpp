@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -73,39 +75,35 @@ bool equalIgnoringCase(std::string_view first, std::string_view second)
     return caseFolded(first) == caseFolded(second);
 }
 
-std::string lowercased(std::string_view text)
+namespace {
+
+// ASCII, the common case for mod and folder names, is mapped without a trip through ICU.
+std::string caseMapped(std::string_view text, bool upper)
 {
     if (isAscii(text)) {
         std::string result(text);
+        char from = upper ? 'a' : 'A';
         for (char& character : result) {
-            if (character >= 'A' && character <= 'Z')
-                character = static_cast<char>(character - 'A' + 'a');
+            if (character >= from && character <= from + 25)
+                character = static_cast<char>(character - from + (upper ? 'A' : 'a'));
         }
         return result;
     }
     if (!isValidUtf8(text))
         return std::string(text);
     icu::UnicodeString unicode = normalized(icu::UnicodeString::fromUTF8(text), UNORM2_COMPOSE);
-    unicode.toLower(icu::Locale::getRoot());
+    if (upper)
+        unicode.toUpper(icu::Locale::getRoot());
+    else
+        unicode.toLower(icu::Locale::getRoot());
     return toUtf8(unicode);
 }
 
-std::string uppercased(std::string_view text)
-{
-    if (isAscii(text)) {
-        std::string result(text);
-        for (char& character : result) {
-            if (character >= 'a' && character <= 'z')
-                character = static_cast<char>(character - 'a' + 'A');
-        }
-        return result;
-    }
-    if (!isValidUtf8(text))
-        return std::string(text);
-    icu::UnicodeString unicode = normalized(icu::UnicodeString::fromUTF8(text), UNORM2_COMPOSE);
-    unicode.toUpper(icu::Locale::getRoot());
-    return toUtf8(unicode);
-}
+} // namespace
+
+std::string lowercased(std::string_view text) { return caseMapped(text, false); }
+
+std::string uppercased(std::string_view text) { return caseMapped(text, true); }
 
 int compareLocalizedIgnoringCase(std::string_view first, std::string_view second)
 {
@@ -205,16 +203,16 @@ bool containsNewline(std::string_view text)
     return false;
 }
 
-std::string_view trimmedSpacesAndTabs(std::string_view text)
+std::string_view trimmedWhere(std::string_view text, bool (*trims)(char32_t))
 {
     auto data = reinterpret_cast<const uint8_t*>(text.data());
-    int32_t length = static_cast<int32_t>(text.size());
+    int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
     int32_t start = 0;
     while (start < length) {
         int32_t next = start;
         UChar32 character;
         U8_NEXT(data, next, length, character);
-        if (character < 0 || !isSpaceOrTab(static_cast<char32_t>(character)))
+        if (character < 0 || !trims(static_cast<char32_t>(character)))
             break;
         start = next;
     }
@@ -223,11 +221,15 @@ std::string_view trimmedSpacesAndTabs(std::string_view text)
         int32_t previous = end;
         UChar32 character;
         U8_PREV(data, start, previous, character);
-        if (character < 0 || !isSpaceOrTab(static_cast<char32_t>(character)))
+        if (character < 0 || !trims(static_cast<char32_t>(character)))
             break;
         end = previous;
     }
     return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
+
+std::string_view trimmedSpacesAndTabs(std::string_view text) { return trimmedWhere(text, isSpaceOrTab); }
+
+bool isUnicodeWhitespace(char32_t character) { return u_isUWhiteSpace(static_cast<UChar32>(character)); }
 
 } // namespace kelvane

@@ -36,7 +36,12 @@ size_t lineBreakLength(std::string_view text, size_t offset);
 std::vector<std::string_view> splitAtNewlines(std::string_view text);
 bool containsNewline(std::string_view text);
 
+// The text without the characters at both ends for which trims holds; bytes that are not UTF-8 stop the
+// trimming like any character that is kept.
+std::string_view trimmedWhere(std::string_view text, bool (*trims)(char32_t));
 // The text without the spaces and tabs at both ends (by isSpaceOrTab).
 std::string_view trimmedSpacesAndTabs(std::string_view text);
+// Whitespace and line breaks in the Unicode sense.
+bool isUnicodeWhitespace(char32_t character);
 
 } // namespace kelvane

@@ -5,6 +5,7 @@
 #include "modes/maintenance_modes.h"
 #include "modes/mods_modes.h"
 #include "modes/release_modes.h"
+#include "modes/update_modes.h"
 
 namespace kelvane::modes {
 
@@ -12,7 +13,7 @@ namespace {
 
 // Order matters only in that each row's word rule is checked before its mode runs.
 constexpr Mode modes[] = {
-    // verify-update
+    { "--verify-update", verifyUpdateAccepts, verifyUpdate },
     { "--pick-release", pickReleaseAccepts, pickRelease },
     { "--remove-game", removeGameAccepts, removeGame },
     { "--mods-ini", modsIniAccepts, modsIni },

@@ -1,0 +1,133 @@
+#include "test_package.h"
+
+#include "core/bundle_seal.h"
+#include "core/files.h"
+#include "core/text.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sodium.h>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace kelvane::testing {
+
+void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries)
+{
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    if (archive_write_open_filename(writer, zip.c_str()) != ARCHIVE_OK)
+        throw std::runtime_error("cannot write " + zip.string());
+    for (const auto& item : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_copy_pathname(entry, item.path.c_str());
+        archive_entry_set_perm(entry, item.mode);
+        switch (item.type) {
+        case ZipEntry::Type::File:
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_size(entry, static_cast<la_int64_t>(item.contents.size()));
+            break;
+        case ZipEntry::Type::Folder:
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            break;
+        case ZipEntry::Type::Link:
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_copy_symlink(entry, item.contents.c_str());
+            break;
+        case ZipEntry::Type::CharacterDevice:
+        case ZipEntry::Type::Fifo:
+            // The zip writer refuses these; the entry's mode is rewritten below.
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_size(entry, 0);
+            break;
+        }
+        archive_write_header(writer, entry);
+        if (item.type == ZipEntry::Type::File)
+            archive_write_data(writer, item.contents.data(), item.contents.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+
+    // A zip keeps an entry's Unix mode in the high half of the external attributes of its central
+    // directory record; that is where a reader learns that an entry is a device or a fifo.
+    std::string bytes = readFile(zip).value();
+    for (const auto& item : entries) {
+        unsigned type = item.type == ZipEntry::Type::CharacterDevice ? S_IFCHR
+            : item.type == ZipEntry::Type::Fifo                      ? S_IFIFO
+                                                                     : 0;
+        if (!type)
+            continue;
+        for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+            auto number = [&](size_t offset) {
+                return size_t(uint8_t(bytes[at + offset])) | size_t(uint8_t(bytes[at + offset + 1])) << 8;
+            };
+            if (bytes.compare(at + 46, number(28), item.path) != 0 || number(28) != item.path.size())
+                continue;
+            uint32_t attributes = uint32_t(type | item.mode) << 16;
+            for (int index = 0; index < 4; ++index)
+                bytes[at + 38 + index] = char(attributes >> (8 * index));
+        }
+    }
+    replaceFileAtomically(zip, bytes);
+}
+
+std::vector<ZipEntry> bundleEntries(
+    const std::string& bundle, const std::string& infoPlist, const std::vector<ZipEntry>& extra)
+{
+    std::vector<ZipEntry> entries {
+        { bundle + "/Contents/Info.plist", infoPlist },
+        { bundle + "/Contents/Linux/Launcher", "#!/bin/sh\nexit 0\n", ZipEntry::Type::File, 0755 },
+        { bundle + "/Contents/Resources/Kelvane-x64/KV1Setup", "setup tool", ZipEntry::Type::File, 0755 },
+    };
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    Seal seal;
+    std::string contents = bundle + "/Contents/";
+    for (const auto& entry : entries) {
+        if (!entry.path.starts_with(contents))
+            continue;
+        std::string relative = entry.path.substr(contents.size());
+        if (entry.type == ZipEntry::Type::File) {
+            std::string digest(crypto_hash_sha256_BYTES, '\0');
+            crypto_hash_sha256(reinterpret_cast<unsigned char*>(digest.data()),
+                reinterpret_cast<const unsigned char*>(entry.contents.data()), entry.contents.size());
+            seal[relative] = { SealEntry::Kind::File, digest };
+        } else if (entry.type == ZipEntry::Type::Link) {
+            seal[relative] = { SealEntry::Kind::Link, entry.contents };
+        }
+    }
+    entries.push_back({ contents + sealPath, sealText(seal) });
+    return entries;
+}
+
+std::string infoPlistWith(const std::string& entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + entries
+        + "</dict>\n</plist>\n";
+}
+
+std::string infoPlist(const std::string& version)
+{
+    return infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.launcher</string>\n"
+                         "<key>KelvaneVersion</key><string>"
+        + version + "</string>\n");
+}
+
+KeyPair newKeyPair()
+{
+    KeyPair pair { std::string(crypto_sign_PUBLICKEYBYTES, '\0'), std::string(crypto_sign_SECRETKEYBYTES, '\0') };
+    crypto_sign_keypair(reinterpret_cast<unsigned char*>(pair.publicKey.data()),
+        reinterpret_cast<unsigned char*>(pair.secretKey.data()));
+    return pair;
+}
+
+std::string signatureOf(const std::filesystem::path& file, const KeyPair& key)
+{
+    std::string bytes = readFile(file).value_or("");
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+        reinterpret_cast<const unsigned char*>(key.secretKey.data()));
+    return encodeBase64({ reinterpret_cast<char*>(signature), sizeof signature });
+}
+
+} // namespace kelvane::testing
