@@ -71,7 +71,8 @@ std::vector<std::string> enabledMods(const fs::path& game)
         if (!inMods || equals == std::string::npos || lower(trimmed(line.substr(0, equals))) != "enabled")
             continue;
         std::string name = trimmed(line.substr(equals + 1));
-        bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& other) { return lower(other) == lower(name); });
+        bool seen = std::any_of(
+            names.begin(), names.end(), [&](const std::string& other) { return lower(other) == lower(name); });
         if (!name.empty() && !seen)
             names.push_back(name);
     }
@@ -106,7 +107,8 @@ std::string littleEndian(std::int32_t value)
 
 bool writeSave(const fs::path& game, const std::vector<std::string>& mods)
 {
-    std::string header = lengthPrefixed("KV1SAV") + littleEndian(5) + littleEndian(static_cast<std::int32_t>(mods.size()));
+    std::string header
+        = lengthPrefixed("KV1SAV") + littleEndian(5) + littleEndian(static_cast<std::int32_t>(mods.size()));
     for (const std::string& mod : mods)
         header += lengthPrefixed(mod);
     std::error_code error;
@@ -179,7 +181,8 @@ int main(int argc, char** argv)
 
     if (map) {
         bool found = hasMap(*root, *map)
-            || std::any_of(modFolders.begin(), modFolders.end(), [&](const fs::path& folder) { return hasMap(folder, *map); });
+            || std::any_of(
+                modFolders.begin(), modFolders.end(), [&](const fs::path& folder) { return hasMap(folder, *map); });
         if (!found) {
             log("[Map] Map not found: " + *map);
             return 6;

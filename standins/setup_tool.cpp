@@ -1,10 +1,9 @@
 // KV1Setup: finds a copy of the game in the folders, .zip files and .iso images it is given, copies it
 // into the destination folder and reports each phase on standard output, one line at a time.
 
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,8 +86,9 @@ bool unpack(const fs::path& archivePath, const fs::path& folder)
     archive_read_support_format_iso9660(reader);
     archive_read_support_filter_all(reader);
     archive* writer = archive_write_disk_new();
-    archive_write_disk_set_options(writer, ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                               | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_TIME);
+    archive_write_disk_set_options(writer,
+        ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
+            | ARCHIVE_EXTRACT_TIME);
     bool ok = archive_read_open_filename(reader, archivePath.c_str(), 1 << 16) == ARCHIVE_OK;
     std::error_code error;
     fs::path previous = fs::current_path(error);
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
         if (fs::is_directory(input, error)) {
             game = findGame(input);
         } else if (fs::is_regular_file(input, error)
-                   && (lower(input.extension().string()) == ".zip" || lower(input.extension().string()) == ".iso")) {
+            && (lower(input.extension().string()) == ".zip" || lower(input.extension().string()) == ".iso")) {
             if (!unpacking)
                 say("STEP unpack");
             unpacking = true;

@@ -1,9 +1,11 @@
 #include "app/launcher.h"
 
+#include "app/platform.h"
 #include "core/bundle_info.h"
 #include "core/install_marker.h"
 #include "core/line_reader.h"
 #include "core/locations.h"
+#include "core/process_run.h"
 #include "core/setup_protocol.h"
 
 #include <QNetworkAccessManager>
@@ -12,8 +14,6 @@
 namespace kelvane {
 
 namespace {
-
-const QString translocatedText = QStringLiteral("Move Kelvane Launcher to the Applications folder, open it from there and try again.");
 
 std::optional<QString> toQString(const std::optional<std::string>& text)
 {
@@ -45,7 +45,10 @@ void stopSetupOnQuit(std::chrono::milliseconds grace)
     process->waitForFinished(5000);
 }
 
-Launcher::Launcher(PlatformServices& services, QObject* parent) : Launcher(services, bundleURL(), parent) { }
+Launcher::Launcher(PlatformServices& services, QObject* parent)
+    : Launcher(services, bundleURL(), parent)
+{
+}
 
 Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent)
     : QObject(parent)
@@ -177,6 +180,11 @@ void Launcher::setUpdating(bool updating)
     emit updatingChanged();
 }
 
+QString Launcher::translocatedText()
+{
+    return QStringLiteral("Move Kelvane Launcher to the Applications folder, open it from there and try again.");
+}
+
 std::filesystem::path Launcher::runtimeFolder() const
 {
     return m_bundle ? *m_bundle / "Contents" / "Resources" / runtimeName : runtimeURL();
@@ -202,8 +210,9 @@ void Launcher::add(const QList<QUrl>& locations)
 
 void Launcher::choose()
 {
-    QList<QUrl> chosen = m_services.chooseItems(QStringLiteral(
-        "The installed game folder, the game CD or its image (.iso, .bin/.cue, .mdf), its installer, or a .zip of the game"));
+    QList<QUrl> chosen
+        = m_services.chooseItems(QStringLiteral("The installed game folder, the game CD or its image (.iso, .bin/.cue, "
+                                                ".mdf), its installer, or a .zip of the game"));
     if (!chosen.isEmpty())
         add(chosen);
 }
@@ -213,9 +222,11 @@ void Launcher::clearInputs() { setInputs({}); }
 bool Launcher::unquarantine()
 {
     if (translocated()) {
-        setError(translocatedText);
+        setError(translocatedText());
         return false;
     }
+    // Its status and output do not matter: a bundle without the mark, or a system without the tool, is fine.
+    run(platform::quarantineTool, platform::quarantineArguments(m_bundle ? *m_bundle : runtimeFolder()));
     return true;
 }
 
@@ -232,9 +243,10 @@ void Launcher::install()
     setStep(0);
     setProgress(0);
 
-    if (QProcess* previous = currentSetup())
-        previous->deleteLater();
+    if (m_setup)
+        m_setup->deleteLater();
     auto* process = new QProcess(this);
+    m_setup = process;
     currentSetup() = process;
     QStringList arguments { "--dest", QString::fromStdString(gameURL().string()) };
     for (const QUrl& input : m_inputs)
@@ -243,18 +255,19 @@ void Launcher::install()
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    process->setChildProcessModifier(platform::enlargeOutputPipe);
 
-    m_setupReader = std::make_unique<LineReader>([this](const std::string& line) { apply(readSetupLine(line)); });
+    m_setupReader = std::make_unique<LineReader>([this](std::string_view line) { apply(readSetupLine(line)); });
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-        if (process == currentSetup())
+        if (process == m_setup)
             readSetupOutput();
     });
     connect(process, &QProcess::finished, this, [this, process](int status) {
-        if (process == currentSetup())
+        if (process == m_setup)
             setupFinished(status);
     });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError failure) {
-        if (failure != QProcess::FailedToStart || process != currentSetup())
+        if (failure != QProcess::FailedToStart || process != m_setup)
             return;
         setError(process->errorString());
         setRunning(false);
@@ -264,7 +277,7 @@ void Launcher::install()
 
 void Launcher::readSetupOutput()
 {
-    QByteArray bytes = currentSetup()->readAllStandardOutput();
+    QByteArray bytes = m_setup->readAllStandardOutput();
     m_setupReader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 

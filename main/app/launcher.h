@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/platform_services.h"
+#include "core/mod_list.h"
+#include "core/releases.h"
+#include "core/start_maps.h"
 
 #include <QList>
 #include <QObject>
@@ -10,9 +13,11 @@
 #include <QVariant>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QProcess;
 
@@ -62,6 +67,9 @@ public:
     const std::optional<QString>& edition() const { return m_edition; }
     const QStringList& modsNotice() const { return m_modsNotice; }
     const std::optional<QString>& startMap() const { return m_startMap; }
+    const std::vector<Mod>& mods() const { return m_mods; }
+    const std::vector<StartMap>& startMaps() const { return m_startMaps; }
+    const std::optional<Release>& newer() const { return m_newer; }
     bool updating() const { return m_updating; }
 
     QVariant errorValue() const;
@@ -88,6 +96,21 @@ public:
     // Playing.
     Q_INVOKABLE void play();
     Q_INVOKABLE void open(const QUrl& folder);
+
+    // Mods.
+    Q_INVOKABLE void loadMods();
+    Q_INVOKABLE void setMod(const QString& name, bool on);
+    Q_INVOKABLE void moveMod(const QString& name, qint64 by);
+    Q_INVOKABLE void saveMods();
+    Q_INVOKABLE void updateModsNotice();
+    Q_INVOKABLE void updateStartMaps();
+
+    // Maintenance.
+    Q_INVOKABLE void resetSettings();
+    Q_INVOKABLE void resetPad();
+    // How many gamepad bindings the settings hold; the menu offers the reset only when there are some.
+    Q_INVOKABLE qint64 gamepadBindings() const;
+    Q_INVOKABLE void removeGame();
 
     // Updating.
     Q_INVOKABLE void checkForUpdate(bool manual);
@@ -125,7 +148,17 @@ private:
     void setStartMap(std::optional<QString> map);
     void setModsNotice(QStringList notice);
     void setUpdating(bool updating);
+    void setMods(std::vector<Mod> mods);
+    void setStartMaps(std::vector<StartMap> maps);
+    void setNewer(std::optional<Release> release);
+    void refreshModsNotice(const std::vector<std::string>& misplaced);
+    void refreshStartMaps(std::vector<StartMap> maps);
+    void fetch(const QUrl& location, QIODevice* sink, std::function<void(std::optional<QString> failure)> done);
+    void downloadPackage(Release release, std::string signature);
+    void verifyPackage(Release release, std::string signature, std::filesystem::path package);
+    void finishUpdate(std::optional<QString> failure);
 
+    static QString translocatedText();
     std::filesystem::path runtimeFolder() const;
     bool translocated() const;
     void readSetupOutput();
@@ -141,6 +174,7 @@ private:
     std::chrono::milliseconds m_networkTimeout { std::chrono::seconds(60) };
     std::unique_ptr<LineReader> m_setupReader;
     QNetworkAccessManager* m_network = nullptr;
+    QProcess* m_setup = nullptr;
     QProcess* m_game = nullptr;
 
     QList<QUrl> m_inputs;
@@ -153,8 +187,11 @@ private:
     bool m_playing = false;
     bool m_installed = false;
     std::optional<QString> m_edition;
+    std::vector<Mod> m_mods;
+    std::vector<StartMap> m_startMaps;
     std::optional<QString> m_startMap;
     QStringList m_modsNotice;
+    std::optional<Release> m_newer;
     bool m_updating = false;
 };
 

@@ -1,7 +1,8 @@
 #include "app/launcher.h"
-
+#include "core/engine_errors.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "core/runtime_arguments.h"
 #include "core/text.h"
 
 #include <QFile>
@@ -25,7 +26,11 @@ std::vector<QProcess*>& gamesLeftRunning()
 
 void Launcher::play()
 {
-    // TODO(mods): reload and refuse while a switched-on mod's folder is gone.
+    loadMods();
+    if (auto missing = missingText(m_mods)) {
+        setError(QString::fromStdString(*missing));
+        return;
+    }
     if (!unquarantine())
         return;
 
@@ -43,9 +48,10 @@ void Launcher::play()
     }
     auto* game = new QProcess(this);
     QString gamePath = QString::fromStdString(gameURL().string());
-    QStringList arguments { "--root", gamePath, "--launched-by-launcher" };
-    if (m_startMap)
-        arguments << "--map" << *m_startMap;
+    QStringList arguments;
+    std::optional<std::string> map = m_startMap ? std::optional<std::string>(m_startMap->toStdString()) : std::nullopt;
+    for (const std::string& argument : playArguments(gameURL(), map))
+        arguments << QString::fromStdString(argument);
     game->setProgram(QString::fromStdString((runtimeFolder() / "Kelvane").string()));
     game->setArguments(arguments);
     game->setWorkingDirectory(gamePath);
@@ -78,12 +84,12 @@ void Launcher::play()
 void Launcher::gameFinished(int status)
 {
     setPlaying(false);
-    // TODO(mods): recompute the mods notice.
+    updateModsNotice();
     if (status == 0)
         return;
-    std::string log = readFile(launchLogURL()).value_or(std::string());
-    std::vector<std::string> lines = splitAtLineFeeds(replacingInvalidUtf8(log));
-    (void)lines; // TODO(engine errors): errorBanner
+    // A stray bad byte in a crashing engine's log must not hide the line that says why it stopped.
+    std::string log = replacingInvalidUtf8(readFile(launchLogURL()).value_or(std::string()));
+    setError(QString::fromStdString(errorBanner(splitAtLineFeeds(log), status, "More \u2192 Open Logs.")));
 }
 
 void Launcher::keepGameRunning()

@@ -1,19 +1,26 @@
 #include "app/platform.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 namespace kelvane::platform {
 
 const char* const quarantineTool = "/usr/bin/xattr";
 
-QStringList quarantineArguments(const std::filesystem::path& bundle)
+std::vector<std::string> quarantineArguments(const std::filesystem::path& bundle)
 {
-    return { "-dr", "com.apple.quarantine", QString::fromStdString(bundle.string()) };
+    return { "-dr", "com.apple.quarantine", bundle.string() };
 }
 
 #if defined(__APPLE__)
+void enlargeOutputPipe() { }
+
+std::optional<QString> trashProblem() { return std::nullopt; }
+
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
     return { "/bin/sh", { "-c", "sleep 1; /usr/bin/open \"$0\"", QString::fromStdString(bundle.string()) } };
@@ -26,9 +33,24 @@ std::error_code exchangePaths(const std::filesystem::path& first, const std::fil
     return {};
 }
 #else
+void enlargeOutputPipe()
+{
+    // Past the unprivileged limit the call fails and the pipe keeps its size, which is fine.
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+}
+
+std::optional<QString> trashProblem()
+{
+    QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    if (QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")))
+        return std::nullopt;
+    return QStringLiteral("The Trash folder %1 cannot be used.").arg(trash);
+}
+
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
-    return { "/bin/sh", { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", QString::fromStdString(bundle.string()) } };
+    return { "/bin/sh",
+        { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", QString::fromStdString(bundle.string()) } };
 }
 
 std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 // Everything that differs between Linux and macOS for the app layer lives behind these calls.
 namespace kelvane::platform {
@@ -11,7 +14,7 @@ namespace kelvane::platform {
 // The tool that clears the download-quarantine mark from a whole bundle, and its arguments. Where the
 // system has no such mark the tool is absent and starting it fails, which is allowed.
 extern const char* const quarantineTool;
-QStringList quarantineArguments(const std::filesystem::path& bundle);
+std::vector<std::string> quarantineArguments(const std::filesystem::path& bundle);
 
 // The detached command that waits a second, so the quitting launcher is gone, and starts the bundle.
 struct Command {
@@ -19,6 +22,15 @@ struct Command {
     QStringList arguments;
 };
 Command relaunchCommand(const std::filesystem::path& bundle);
+
+// Runs in a freshly started child: gives the pipe behind its standard output room for a burst of lines,
+// so a chatty tool is not stopped at every few kilobytes until the launcher has caught up.
+void enlargeOutputPipe();
+
+// Why the user's Trash cannot take items right now, or nothing when it can. Qt's freedesktop Trash, when
+// it cannot set up the home Trash, reports success after moving the item to a folder named after the
+// current directory, so the Trash is made ready (or found unusable) before anything is moved.
+std::optional<QString> trashProblem();
 
 // Swaps what two paths name in one step, so the bundle is never missing or half replaced.
 std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second);

@@ -1,9 +1,10 @@
 #include "app/qt_platform_services.h"
 
+#include "app/trash.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,11 +54,7 @@ QList<QUrl> QtPlatformServices::chooseItems(const QString& message)
 
 bool QtPlatformServices::moveToTrash(const QString& path, QString& reason)
 {
-    QFile file(path);
-    if (file.moveToTrash())
-        return true;
-    reason = file.errorString();
-    return false;
+    return kelvane::moveToTrash(path, reason);
 }
 
 void QtPlatformServices::open(const QUrl& location) { QDesktopServices::openUrl(location); }

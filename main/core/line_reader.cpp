@@ -4,7 +4,10 @@
 
 namespace kelvane {
 
-LineReader::LineReader(LineHandler onLine) : m_onLine(std::move(onLine)) { }
+LineReader::LineReader(LineHandler onLine)
+    : m_onLine(std::move(onLine))
+{
+}
 
 void LineReader::feed(std::string_view data)
 {
@@ -16,14 +19,17 @@ void LineReader::feed(std::string_view data)
         if (end == std::string_view::npos)
             break;
         std::string_view piece = data.substr(start, end - start);
-        if (m_buffer.empty()) {
-            m_onLine(replacingInvalidUtf8(piece));
-        } else {
+        if (!m_buffer.empty()) {
             m_buffer.append(piece);
-            std::string line = replacingInvalidUtf8(m_buffer);
-            m_buffer.clear();
+            piece = m_buffer;
+        }
+        if (isValidUtf8(piece)) {
+            m_onLine(piece);
+        } else {
+            std::string line = replacingInvalidUtf8(piece);
             m_onLine(line);
         }
+        m_buffer.clear();
         start = end + 1;
     }
     m_buffer.append(data.substr(start));

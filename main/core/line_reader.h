@@ -11,7 +11,8 @@ namespace kelvane {
 // chunks survives, and bad UTF-8 becomes U+FFFD. A last line without a line feed is never delivered.
 class LineReader {
 public:
-    using LineHandler = std::function<void(const std::string& line)>;
+    // The line is only valid during the call.
+    using LineHandler = std::function<void(std::string_view line)>;
 
     explicit LineReader(LineHandler onLine);
 

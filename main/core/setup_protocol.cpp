@@ -23,15 +23,17 @@ double percentFraction(std::string_view argument)
     const char* last = first + argument.size();
     if (first != last && *first == '+')
         ++first;
+    // Letters other than an exponent's would only let "inf", "nan" and hexadecimal forms through.
+    for (const char* character = first; character != last; ++character) {
+        bool allowed = (*character >= '0' && *character <= '9') || *character == '.' || *character == '-'
+            || *character == '+' || *character == 'e' || *character == 'E';
+        if (!allowed)
+            return 0;
+    }
     auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error != std::errc() || end != last || first == last || !std::isfinite(value))
         return 0;
-    bool plainDigits = true;
-    for (const char* character = first; character != last; ++character) {
-        if (std::string_view("0123456789.-eE+").find(*character) == std::string_view::npos)
-            plainDigits = false;
-    }
-    return plainDigits ? value / 100 : 0;
+    return value / 100;
 }
 
 } // namespace

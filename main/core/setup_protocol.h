@@ -9,7 +9,7 @@
 namespace kelvane {
 
 struct SetupStep {
-    std::string_view key;  // what the tool sends
+    std::string_view key; // what the tool sends
     std::string_view text; // what the setup card shows
 };
 
@@ -25,8 +25,8 @@ struct SetupLine {
     enum class Kind { Ignored, Step, Progress, Error, Warning, Report, Edition, Done };
     Kind kind = Kind::Ignored;
     std::int64_t step = -1; // Step: the index into steps
-    double progress = 0;    // Progress: the fraction, unclamped
-    std::string text;       // Error, Warning, Edition: the message; Report: the link as sent
+    double progress = 0; // Progress: the fraction, unclamped
+    std::string text; // Error, Warning, Edition: the message; Report: the link as sent
 };
 
 SetupLine readSetupLine(std::string_view line);

@@ -52,6 +52,10 @@ bool isValidUtf8(std::string_view bytes)
     auto data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t invalidLength = 0;
     for (size_t index = 0; index < bytes.size();) {
+        if (data[index] < 0x80) {
+            ++index;
+            continue;
+        }
         size_t length = sequenceLength(data, bytes.size(), index, invalidLength);
         if (length == 0)
             return false;

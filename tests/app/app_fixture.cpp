@@ -32,10 +32,10 @@ TestBundle::TestBundle(const std::string& version, const std::string& updateKey)
 {
     std::string keyEntry = updateKey.empty() ? "" : "<key>KelvaneUpdateKey</key><string>" + updateKey + "</string>";
     m_folder.write("Kelvane Launcher.app/Contents/Info.plist",
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                   "<key>CFBundleIdentifier</key><string>org.kelvane.launcher</string>"
-                   "<key>KelvaneVersion</key><string>"
-                       + version + "</string>" + keyEntry + "</dict></plist>\n");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>CFBundleIdentifier</key><string>org.kelvane.launcher</string>"
+        "<key>KelvaneVersion</key><string>"
+            + version + "</string>" + keyEntry + "</dict></plist>\n");
     std::filesystem::create_directories(runtime());
 }
 
@@ -73,7 +73,8 @@ std::filesystem::path makeSampleGame(const std::filesystem::path& folder, const 
     return folder;
 }
 
-FieldLog::FieldLog(QObject* watched) : m_watched(watched)
+FieldLog::FieldLog(QObject* watched)
+    : m_watched(watched)
 {
     const QMetaObject* meta = watched->metaObject();
     QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("changed()"));

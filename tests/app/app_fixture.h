@@ -61,11 +61,11 @@ QString describe(const QVariant& value);
 
 } // namespace kelvane::testing
 
-#define KELVANE_APP_TEST_MAIN(TestClass)                                                                          \
-    int main(int argc, char** argv)                                                                               \
-    {                                                                                                             \
-        kelvane::testing::testHome();                                                                             \
-        QCoreApplication application(argc, argv);                                                                 \
-        TestClass test;                                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                                   \
+#define KELVANE_APP_TEST_MAIN(TestClass)                                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        kelvane::testing::testHome();                                                                                  \
+        QCoreApplication application(argc, argv);                                                                      \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

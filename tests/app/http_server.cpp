@@ -39,7 +39,8 @@ void HttpServer::answer(QTcpSocket* socket)
     Route route = m_routes.value(path, Route { 404, "<html><body>Not Found</body></html>" });
     if (route.behaviour == Behaviour::NeverAnswer)
         return;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\nContent-Type: application/octet-stream\r\n"
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status)
+        + " Status\r\nContent-Type: application/octet-stream\r\n"
         + "Content-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
     if (route.behaviour == Behaviour::CutOffHalfway) {
         socket->write(head + route.body.left(route.body.size() / 2));

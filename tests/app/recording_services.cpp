@@ -1,16 +1,13 @@
 #include "recording_services.h"
 
-#include <QFile>
+#include "app/trash.h"
 
 namespace kelvane::testing {
 
 bool RecordingServices::moveToTrash(const QString& path, QString& reason)
 {
-    QFile file(path);
-    if (!file.moveToTrash()) {
-        reason = file.errorString();
+    if (!kelvane::moveToTrash(path, reason))
         return false;
-    }
     trashed << path;
     return true;
 }

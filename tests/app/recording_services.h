@@ -12,7 +12,7 @@ namespace kelvane::testing {
 class RecordingServices final : public PlatformServices {
 public:
     std::deque<ConfirmationAnswer> answers; // an empty queue answers Cancel
-    std::deque<QList<QUrl>> choices;        // an empty queue cancels the open panel
+    std::deque<QList<QUrl>> choices; // an empty queue cancels the open panel
     std::vector<Confirmation> questions;
     QStringList alerts;
     QStringList panelMessages;

@@ -1,14 +1,17 @@
 #include "app/launcher.h"
+
+#include <archive.h>
+#include <archive_entry.h>
 #include "app_fixture.h"
 #include "core/locations.h"
 #include "recording_services.h"
 
-#include <QProcess>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
-#include <fstream>
 #include <csignal>
+#include <fstream>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -16,6 +19,34 @@ using namespace kelvane::testing;
 namespace {
 
 QUrl fileUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+
+// A disc image of a folder, written with libarchive's ISO 9660 writer (Rock Ridge keeps the names).
+void writeDiscImage(const std::filesystem::path& folder, const std::filesystem::path& image)
+{
+    archive* writer = archive_write_new();
+    archive_write_set_format_iso9660(writer);
+    archive_write_open_filename(writer, image.c_str());
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, std::filesystem::relative(item.path(), folder.parent_path()).c_str());
+        std::string contents;
+        if (item.is_directory()) {
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            archive_entry_set_perm(entry, 0755);
+        } else {
+            std::ifstream in(item.path(), std::ios::binary);
+            contents.assign(std::istreambuf_iterator<char>(in), {});
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
+        }
+        archive_write_header(writer, entry);
+        archive_write_data(writer, contents.data(), contents.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+}
 
 bool alive(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }
 
@@ -78,7 +109,8 @@ private slots:
         launcher.choose(); // cancelled
         QCOMPARE(launcher.inputs().size(), 4);
         QCOMPARE(services.panelMessages.first(),
-                 QStringLiteral("The installed game folder, the game CD or its image (.iso, .bin/.cue, .mdf), its installer, or a .zip of the game"));
+            QStringLiteral("The installed game folder, the game CD or its image (.iso, .bin/.cue, .mdf), its "
+                           "installer, or a .zip of the game"));
         launcher.clearInputs();
         QVERIFY(launcher.inputs().isEmpty());
     }
@@ -149,6 +181,41 @@ private slots:
         QVERIFY(!std::filesystem::exists(gameURL() / ".kv1-installing"));
     }
 
+    void discImagesAndZipsAreUnpacked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("iso") << "iso";
+        QTest::newRow("zip") << "zip";
+    }
+
+    void discImagesAndZipsAreUnpacked()
+    {
+        QFETCH(QString, kind);
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.useStandIns();
+        TemporaryFolder copies;
+        auto sample = makeSampleGame(copies / "CD" / "Game", "UK 1.1: supported");
+        std::filesystem::path image = copies / ("game." + kind.toStdString());
+        if (kind == "iso") {
+            writeDiscImage(copies / "CD", image);
+        } else {
+            QProcess zip;
+            zip.setWorkingDirectory(QString::fromStdString((copies / "CD").string()));
+            zip.start("zip", { "-qr", QString::fromStdString(image.string()), "Game" });
+            QVERIFY(zip.waitForFinished(-1) && zip.exitCode() == 0);
+        }
+        Launcher launcher(services, bundle.path());
+        launcher.add({ fileUrl(image) });
+        FieldLog log(&launcher);
+        launcher.install();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.running(), 20000);
+        QCOMPARE(log.of("step"), (QStringList { "0", "1", "2", "3", "4" }));
+        QCOMPARE(launcher.edition(), std::optional<QString>("UK 1.1: supported"));
+        QVERIFY(std::filesystem::exists(gameURL() / "System" / "Default.ini"));
+        QVERIFY(!launcher.error());
+    }
+
     void failedRunKeepsTheInputs()
     {
         RecordingServices services;
@@ -171,16 +238,24 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("exit 2 after DONE") << "echo DONE; exit 2" << "The setup stopped unexpectedly (code 2)." << true;
-        QTest::newRow("own error stays") << "echo 'ERROR x Disc unreadable.'; exit 3" << "Disc unreadable." << false;
-        QTest::newRow("exit 0 without DONE") << "echo 'STEP find'" << "absent" << false;
-        QTest::newRow("DONE with CR LF") << "printf 'DONE\\r\\n'" << "absent" << false;
-        QTest::newRow("standard error counts") << "echo DONE >&2" << "absent" << true;
-        QTest::newRow("last line without line feed") << "printf 'STEP find\\nDONE'" << "absent" << false;
-        QTest::newRow("killed by a signal") << "echo 'STEP find'; kill -KILL $$" << "The setup stopped unexpectedly (code 9)." << false;
+        QTest::newRow("exit 2 after DONE") << "echo DONE; exit 2"
+                                           << "The setup stopped unexpectedly (code 2)." << true;
+        QTest::newRow("own error stays") << "echo 'ERROR x Disc unreadable.'; exit 3"
+                                         << "Disc unreadable." << false;
+        QTest::newRow("exit 0 without DONE") << "echo 'STEP find'"
+                                             << "absent" << false;
+        QTest::newRow("DONE with CR LF") << "printf 'DONE\\r\\n'"
+                                         << "absent" << false;
+        QTest::newRow("standard error counts") << "echo DONE >&2"
+                                               << "absent" << true;
+        QTest::newRow("last line without line feed") << "printf 'STEP find\\nDONE'"
+                                                     << "absent" << false;
+        QTest::newRow("killed by a signal") << "echo 'STEP find'; kill -KILL $$"
+                                            << "The setup stopped unexpectedly (code 9)." << false;
         QTest::newRow("invalid UTF-8") << "printf 'ERROR x Bad \\377 byte\\n'; exit 1"
                                        << QString::fromUtf8("Bad \xEF\xBF\xBD byte") << false;
-        QTest::newRow("a line of a megabyte") << "head -c 1048576 /dev/zero | tr '\\0' a; echo; echo DONE" << "absent" << true;
+        QTest::newRow("a line of a megabyte") << "head -c 1048576 /dev/zero | tr '\\0' a; echo; echo DONE"
+                                              << "absent" << true;
     }
 
     void toolOutcomes()
@@ -249,7 +324,8 @@ private slots:
         translocated.install();
         QVERIFY(!translocated.running());
         QCOMPARE(translocated.error(),
-                 std::optional<QString>("Move Kelvane Launcher to the Applications folder, open it from there and try again."));
+            std::optional<QString>(
+                "Move Kelvane Launcher to the Applications folder, open it from there and try again."));
     }
 
     void quitTerminatesTheSetupAndWaits()
@@ -274,8 +350,9 @@ private slots:
     {
         RecordingServices services;
         TestBundle bundle;
-        bundle.script("KV1Setup", "exec python3 -c \"import signal,time; signal.signal(signal.SIGTERM, signal.SIG_IGN); "
-                                  "print('STEP find', flush=True); time.sleep(60)\"");
+        bundle.script("KV1Setup",
+            "exec python3 -c \"import signal,time; signal.signal(signal.SIGTERM, signal.SIG_IGN); "
+            "print('STEP find', flush=True); time.sleep(60)\"");
         Launcher launcher(services, bundle.path());
         launcher.add({ fileUrl("/games/a") });
         launcher.install();

@@ -1,0 +1,81 @@
+#include "app/launcher.h"
+#include "core/game_removal.h"
+#include "core/install_marker.h"
+#include "core/locations.h"
+#include "core/settings_reset.h"
+
+namespace kelvane {
+
+void Launcher::resetSettings()
+{
+    ConfirmationAnswer answer = m_services.confirm({
+        QStringLiteral("Reset settings?"),
+        QStringLiteral("Video, sound and control settings go back to the game's defaults. Saved games are kept."),
+        std::nullopt,
+        QStringLiteral("Reset"),
+        QStringLiteral("Cancel"),
+    });
+    if (!answer.confirmed)
+        return;
+    for (const char* name : { "Default.ini", "DefUser.ini" }) {
+        std::filesystem::path file = settingsURL() / name;
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+            continue;
+        QString reason;
+        m_services.moveToTrash(QString::fromStdString(file.string()), reason);
+    }
+}
+
+void Launcher::resetPad()
+{
+    ConfirmationAnswer answer = m_services.confirm({
+        QStringLiteral("Reset gamepad bindings?"),
+        QStringLiteral("The gamepad buttons and the left stick go back to their default actions. Keyboard and mouse "
+                       "bindings and all other settings are kept."),
+        std::nullopt,
+        QStringLiteral("Reset"),
+        QStringLiteral("Cancel"),
+    });
+    if (answer.confirmed)
+        padRebound(gameURL(), true);
+}
+
+qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), false); }
+
+void Launcher::removeGame()
+{
+    if (!m_installed || m_running || m_playing)
+        return;
+    QString game = QString::fromStdString(gameURL().string());
+    ConfirmationAnswer answer = m_services.confirm({
+        QStringLiteral("Remove game?"),
+        QStringLiteral("The installed game copy in ") + game
+            + QStringLiteral(" is moved to the Trash. Saved games, settings and mods are kept. Your own game files are "
+                             "not touched."),
+        QStringLiteral("Also delete saved games, settings and mods"),
+        QStringLiteral("Remove"),
+        QStringLiteral("Cancel"),
+    });
+    if (!answer.confirmed)
+        return;
+    RemovalResult failure
+        = kelvane::removeGame(gameURL(), answer.checked, [this](const std::filesystem::path& item) -> RemovalResult {
+              QString reason;
+              if (m_services.moveToTrash(QString::fromStdString(item.string()), reason))
+                  return std::nullopt;
+              return RemovalError { item.string() + ": " + reason.toStdString() };
+          });
+    setInstalled(isInstalled());
+    if (failure) {
+        setError(QStringLiteral("Could not remove the game: ") + QString::fromStdString(failure->description));
+        return;
+    }
+    setEdition(std::nullopt);
+    setStep(-1);
+    setError(std::nullopt);
+    setWarning(std::nullopt);
+    setReport(std::nullopt);
+}
+
+} // namespace kelvane

@@ -1,0 +1,153 @@
+#include "app/launcher.h"
+#include "core/files.h"
+#include "core/locations.h"
+#include "core/misplaced_files.h"
+#include "core/mods_ini.h"
+#include "core/mods_scan.h"
+#include "core/save_slots.h"
+#include "core/text.h"
+
+#include <cstring>
+
+namespace kelvane {
+
+namespace {
+
+QStringList toStringList(const std::vector<std::string>& lines)
+{
+    QStringList list;
+    for (const std::string& line : lines)
+        list << QString::fromStdString(line);
+    return list;
+}
+
+std::vector<std::string> enabledNames(const std::vector<Mod>& mods)
+{
+    std::vector<std::string> names;
+    for (const Mod& mod : mods) {
+        if (mod.enabled)
+            names.push_back(mod.name);
+    }
+    return names;
+}
+
+} // namespace
+
+QVariantList Launcher::modsValue() const
+{
+    QVariantList list;
+    for (const Mod& mod : m_mods)
+        list << QVariantMap { { "name", QString::fromStdString(mod.name) }, { "enabled", mod.enabled },
+            { "missing", mod.missing } };
+    return list;
+}
+
+QVariantList Launcher::startMapsValue() const
+{
+    QVariantList list;
+    std::vector<std::string> labels = startMapLabels(m_startMaps);
+    for (size_t index = 0; index < m_startMaps.size(); ++index) {
+        list << QVariantMap { { "mod", QString::fromStdString(m_startMaps[index].mod) },
+            { "map", QString::fromStdString(m_startMaps[index].map) },
+            { "label", QString::fromStdString(labels[index]) } };
+    }
+    return list;
+}
+
+void Launcher::setMods(std::vector<Mod> mods)
+{
+    if (mods == m_mods)
+        return;
+    m_mods = std::move(mods);
+    emit modsChanged();
+}
+
+void Launcher::setStartMaps(std::vector<StartMap> maps)
+{
+    if (maps == m_startMaps)
+        return;
+    m_startMaps = std::move(maps);
+    emit startMapsChanged();
+}
+
+void Launcher::refreshModsNotice(const std::vector<std::string>& misplaced)
+{
+    std::vector<std::string> lines = noticeLines(enabledNames(m_mods), slotMods(gameURL()));
+    lines.insert(lines.end(), misplaced.begin(), misplaced.end());
+    setModsNotice(toStringList(lines));
+}
+
+void Launcher::refreshStartMaps(std::vector<StartMap> maps)
+{
+    setStartMaps(std::move(maps));
+    std::optional<std::string> choice
+        = m_startMap ? std::optional<std::string>(m_startMap->toStdString()) : std::nullopt;
+    std::optional<std::string> kept = keptStartMap(choice, m_startMaps);
+    setStartMap(kept ? std::optional<QString>(QString::fromStdString(*kept)) : std::nullopt);
+}
+
+// A load and a save each walk the mod folders once; the notice and the start maps share that walk.
+void Launcher::loadMods()
+{
+    ModsRefresh refresh = refreshMods(gameURL());
+    setMods(std::move(refresh.mods));
+    refreshModsNotice(refresh.misplaced);
+    refreshStartMaps(std::move(refresh.startMaps));
+}
+
+void Launcher::updateModsNotice() { refreshModsNotice(misplacedLines(scanMods(gameURL(), m_mods))); }
+
+void Launcher::updateStartMaps() { refreshStartMaps(addedMaps(scanMods(gameURL(), m_mods))); }
+
+void Launcher::setMod(const QString& name, bool on)
+{
+    std::string wanted = name.toStdString();
+    auto found = std::find_if(m_mods.begin(), m_mods.end(), [&](const Mod& mod) { return mod.name == wanted; });
+    if (found == m_mods.end())
+        return;
+    std::vector<Mod> mods = m_mods;
+    Mod changed { found->name, on, found->missing };
+    mods.erase(mods.begin() + (found - m_mods.begin()));
+    auto switchedOn = std::count_if(mods.begin(), mods.end(), [](const Mod& mod) { return mod.enabled; });
+    mods.insert(mods.begin() + switchedOn, changed);
+    setMods(std::move(mods));
+    saveMods();
+}
+
+void Launcher::moveMod(const QString& name, qint64 by)
+{
+    std::string wanted = name.toStdString();
+    auto switchedOn = std::count_if(m_mods.begin(), m_mods.end(), [](const Mod& mod) { return mod.enabled; });
+    qint64 position = -1;
+    for (qint64 index = 0; index < switchedOn; ++index) {
+        if (m_mods[static_cast<size_t>(index)].name == wanted) {
+            position = index;
+            break;
+        }
+    }
+    if (position < 0 || by < -switchedOn || by > switchedOn)
+        return;
+    qint64 target = position + by;
+    if (target < 0 || target >= switchedOn)
+        return;
+    std::vector<Mod> mods = m_mods;
+    std::swap(mods[static_cast<size_t>(position)], mods[static_cast<size_t>(target)]);
+    setMods(std::move(mods));
+    saveMods();
+}
+
+void Launcher::saveMods()
+{
+    std::optional<std::string> old = readFile(modsIniURL());
+    std::string text = old && isValidUtf8(*old) ? *old : std::string();
+    std::error_code ignored;
+    std::filesystem::create_directories(settingsURL(), ignored);
+    std::error_code failure = replaceFileAtomically(modsIniURL(), withEnabledMods(text, enabledNames(m_mods)));
+    if (failure)
+        setError(QStringLiteral("Could not save the mod list: ") + QString::fromStdString(failure.message()));
+    ModsScan scan = scanMods(gameURL(), m_mods);
+    refreshModsNotice(misplacedLines(scan));
+    refreshStartMaps(addedMaps(scan));
+}
+
+} // namespace kelvane

@@ -1,0 +1,231 @@
+#include "app/launcher.h"
+#include "app_fixture.h"
+#include "core/locations.h"
+#include "recording_services.h"
+
+#include <QProcess>
+#include <csignal>
+#include <fstream>
+
+using namespace kelvane;
+using namespace kelvane::testing;
+
+namespace {
+
+std::string readText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+void installGame() { writeText(gameURL() / ".kv1-installed", "edition=US 1.53: exact\n"); }
+
+const QString logHint = QString::fromUtf8(" See the log: More \xE2\x86\x92 Open Logs.");
+
+} // namespace
+
+class PlayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        removeGameData();
+        qputenv("KELVANE_STANDIN_SECONDS", "0.1");
+    }
+
+    void exitStatuses_data()
+    {
+        QTest::addColumn<QString>("script"); // empty: the stand-in engine
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("0, normal end") << "" << true << "absent";
+        QTest::newRow("0 with crash lines") << "echo '[Crash] ignored'" << true << "absent";
+        QTest::newRow("4, no install") << "" << false
+                                       << "The game stopped with an error (code 4): game install not found: "
+                + QString::fromStdString(gameURL().string()) + logHint;
+        QTest::newRow("5, a mod") << "echo '[Mods] first'; echo '[Mods] Hats needs a newer engine  '; exit 5" << true
+                                  << "The game stopped with an error (code 5): [Mods] Hats needs a newer engine"
+                + logHint;
+        QTest::newRow("6, no line") << "echo '[Mods] not this one'; exit 6" << true
+                                    << "The game stopped with an error (code 6)." + logHint;
+        QTest::newRow("killed by a signal")
+            << "echo '[Crash] Access violation'; kill -SEGV $$" << true
+            << "The game stopped with an error (code 11): [Crash] Access violation" + logHint;
+        QTest::newRow("other code")
+            << "printf 'Unhandled exception. Bad \\377 byte\\n' >&2; exit 3" << true
+            << QString::fromUtf8("The game stopped with an error (code 3): Unhandled exception. Bad \xEF\xBF\xBD byte")
+                + logHint;
+    }
+
+    void exitStatuses()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, marker);
+        QFETCH(QString, error);
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.useStandIns();
+        if (!script.isEmpty())
+            bundle.script("Kelvane", script.toStdString());
+        std::filesystem::create_directories(gameURL());
+        if (marker)
+            installGame();
+        Launcher launcher(services, bundle.path());
+        FieldLog log(&launcher);
+        launcher.play();
+        QVERIFY(launcher.playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+        QCOMPARE(describe(launcher.errorValue()), error);
+        QCOMPARE(log.of("playing"), (QStringList { "true", "false" }));
+    }
+
+    void standInRecordsTheModsInItsSave()
+    {
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.useStandIns();
+        installGame();
+        std::filesystem::create_directories(gameURL() / "Mods" / "Hats" / "Maps");
+        writeText(gameURL() / "Mods" / "Hats" / "Maps" / "Tower.unr", "map");
+        std::filesystem::create_directories(gameURL() / "Maps");
+        writeText(modsIniURL(), "[Mods]\nEnabled=Hats\n");
+        Launcher launcher(services, bundle.path());
+        launcher.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+        QVERIFY(!launcher.error());
+        QCOMPARE(readText(gameURL() / "Save" / "save0.kv1sav").substr(0, 20),
+            std::string("\x06KV1SAV\x05\0\0\0\x01\0\0\0\x04Hats", 20));
+        QVERIFY(readText(launchLogURL()).find("Mod: Hats") != std::string::npos);
+        // The save now matches the mods that are on, so no notice.
+        QVERIFY(launcher.modsNotice().isEmpty());
+    }
+
+    void argumentsWorkingFolderAndAFreshLog()
+    {
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.script("Kelvane",
+            "for word in \"$@\"; do echo \"arg:$word\"; done; echo \"folder:$(pwd)\"; "
+            "read line; echo \"input:$line\"");
+        installGame();
+        std::filesystem::create_directories(gameURL() / "Mods" / "Hats" / "Maps");
+        writeText(gameURL() / "Mods" / "Hats" / "Maps" / "Tower.unr", "map");
+        writeText(modsIniURL(), "[Mods]\nEnabled=Hats\n");
+        writeText(launchLogURL(), "an earlier run's much longer output\n");
+        Launcher launcher(services, bundle.path());
+        launcher.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+        std::string game = gameURL().string();
+        QCOMPARE(readText(launchLogURL()),
+            "arg:--root\narg:" + game + "\narg:--launched-by-launcher\nfolder:" + game + "\ninput:\n");
+
+        launcher.setStartMapValue(QStringLiteral("Tower"));
+        launcher.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+        QCOMPARE(readText(launchLogURL()),
+            "arg:--root\narg:" + game + "\narg:--launched-by-launcher\narg:--map\narg:Tower\nfolder:" + game
+                + "\ninput:\n");
+        QCOMPARE(launcher.startMapsValue().size(), 1);
+    }
+
+    void missingModRefusesToStart()
+    {
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.useStandIns();
+        installGame();
+        writeText(modsIniURL(), "[Mods]\nEnabled=Gone\n");
+        writeText(launchLogURL(), "kept\n");
+        Launcher launcher(services, bundle.path());
+        launcher.play();
+        QVERIFY(!launcher.playing());
+        QCOMPARE(launcher.error(),
+            std::optional<QString>(
+                "The mod Gone is on, but its folder is gone. Turn off Gone or put its folder back into Mods."));
+        QCOMPARE(readText(launchLogURL()), std::string("kept\n"));
+        QCOMPARE(launcher.mods().size(), size_t(1));
+    }
+
+    void logFolderThatCannotBeCreated()
+    {
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.script("Kelvane", "echo '[Crash] lost'; exit 3");
+        installGame();
+        std::filesystem::remove_all(launchLogURL().parent_path());
+        writeText(launchLogURL().parent_path(), "a file where the log folder belongs");
+        Launcher launcher(services, bundle.path());
+        launcher.play();
+        QVERIFY(launcher.playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+        QCOMPARE(launcher.error(), std::optional<QString>("The game stopped with an error (code 3)." + logHint));
+        std::filesystem::remove(launchLogURL().parent_path());
+    }
+
+    void runtimeThatCannotStart()
+    {
+        RecordingServices services;
+        TestBundle bundle;
+        installGame();
+        Launcher launcher(services, bundle.path());
+        launcher.play();
+        QVERIFY(!launcher.playing());
+        QVERIFY(launcher.error() && !launcher.error()->isEmpty());
+    }
+
+    void installWaitsWhileTheGameRuns()
+    {
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.useStandIns();
+        installGame();
+        qputenv("KELVANE_STANDIN_SECONDS", "1");
+        Launcher launcher(services, bundle.path());
+        launcher.add({ QUrl::fromLocalFile("/games/a") });
+        launcher.play();
+        QVERIFY(launcher.playing());
+        launcher.install();
+        QVERIFY(!launcher.running());
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+    }
+
+    void quittingLeavesTheGameRunning()
+    {
+        RecordingServices services;
+        TestBundle bundle;
+        std::filesystem::path pidFile = testHome() / "game.pid";
+        bundle.script("Kelvane", "echo $$ > '" + pidFile.string() + "'; exec sleep 30");
+        installGame();
+        {
+            Launcher launcher(services, bundle.path());
+            launcher.play();
+            QVERIFY(launcher.playing());
+            QTRY_VERIFY(std::filesystem::exists(pidFile) && std::filesystem::file_size(pidFile) > 0);
+            stopSetupOnQuit();
+        }
+        pid_t pid = std::stoi(readText(pidFile));
+        QTest::qWait(100);
+        QCOMPARE(::kill(pid, 0), 0);
+        ::kill(pid, SIGKILL);
+    }
+
+    void openMakesTheFolderFirst()
+    {
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        QUrl logs = QUrl::fromLocalFile(QString::fromStdString(logsURL().string()));
+        launcher.open(logs);
+        QVERIFY(std::filesystem::is_directory(logsURL()));
+        QCOMPARE(services.opened, QList<QUrl> { logs });
+    }
+};
+
+KELVANE_APP_TEST_MAIN(PlayTest)
+#include "play_test.moc"
