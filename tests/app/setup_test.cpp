@@ -332,14 +332,13 @@ private slots:
     {
         RecordingServices services;
         TestBundle bundle;
-        bundle.script("KV1Setup", "echo 'STEP find'; trap 'echo bye; exit 0' TERM; while :; do sleep 0.05; done");
+        // The tool says "check" once its handler is in place, so the request cannot come too early.
+        bundle.script("KV1Setup", "trap 'echo bye; exit 0' TERM; echo 'STEP check'; while :; do sleep 0.05; done");
         Launcher launcher(services, bundle.path());
         launcher.add({ fileUrl("/games/a") });
         launcher.install();
-        QTRY_COMPARE_WITH_TIMEOUT(launcher.step(), qint64(0), 5000);
-        QTRY_VERIFY(currentSetup() && currentSetup()->state() == QProcess::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.step(), qint64(2), 10000);
         qint64 pid = currentSetup()->processId();
-        QTest::qWait(200);
         stopSetupOnQuit();
         QVERIFY(!alive(pid));
         QVERIFY(!launcher.running());
@@ -352,19 +351,18 @@ private slots:
         TestBundle bundle;
         bundle.script("KV1Setup",
             "exec python3 -c \"import signal,time; signal.signal(signal.SIGTERM, signal.SIG_IGN); "
-            "print('STEP find', flush=True); time.sleep(60)\"");
+            "print('STEP check', flush=True); time.sleep(60)\"");
         Launcher launcher(services, bundle.path());
         launcher.add({ fileUrl("/games/a") });
         launcher.install();
-        QTRY_COMPARE_WITH_TIMEOUT(launcher.step(), qint64(0), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(currentSetup()->state() == QProcess::Running, 5000);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.step(), qint64(2), 10000);
         qint64 pid = currentSetup()->processId();
         QElapsedTimer clock;
         clock.start();
         stopSetupOnQuit(std::chrono::milliseconds(500));
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() >= 500 && clock.elapsed() < 5000);
         QVERIFY(!alive(pid));
+        QCOMPARE(launcher.error(), std::optional<QString>("The setup stopped unexpectedly (code 9)."));
     }
 
     void quitAfterAFinishedRunSendsNothing()
