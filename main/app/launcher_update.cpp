@@ -36,8 +36,11 @@ std::error_code replaceBundle(const std::filesystem::path& bundle, const std::fi
     std::error_code error = platform::exchangePaths(bundle, verified);
     if (error != std::errc::cross_device_link)
         return error;
-    std::filesystem::path staging
-        = bundle.parent_path() / ("." + bundle.filename().string() + ".update-" + randomUuid());
+    std::string stagingName = ".";
+    stagingName += bundle.filename().string();
+    stagingName += ".update-";
+    stagingName += randomUuid();
+    std::filesystem::path staging = bundle.parent_path() / stagingName;
     std::error_code ignored;
     std::filesystem::copy(verified, staging,
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, error);
