@@ -6,10 +6,40 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace kelvane {
+
+namespace {
+
+// Qt's file dialogs pick files or folders, never both. This one shows both and, when Open is pressed,
+// takes whatever is selected (a double click still opens a folder to look inside), as the game may be a
+// folder, a disc image or an archive.
+class ItemDialog final : public QFileDialog {
+public:
+    explicit ItemDialog(const QString& message)
+        : QFileDialog(nullptr, message)
+    {
+        setFileMode(QFileDialog::ExistingFiles);
+        setOption(QFileDialog::DontUseNativeDialog, true);
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        bool allThere = !chosen.isEmpty()
+            && std::all_of(chosen.begin(), chosen.end(), [](const QString& path) { return QFileInfo::exists(path); });
+        if (allThere)
+            QDialog::accept();
+        else
+            QFileDialog::accept();
+    }
+};
+
+} // namespace
 
 ConfirmationAnswer QtPlatformServices::confirm(const Confirmation& question)
 {
@@ -41,12 +71,7 @@ void QtPlatformServices::inform(const QString& message)
 
 QList<QUrl> QtPlatformServices::chooseItems(const QString& message)
 {
-    // The stock dialog picks either files or folders; the non-native one, told to take any file
-    // and shown folders, lets a user pick both kinds at once.
-    QFileDialog dialog(nullptr, message);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setLabelText(QFileDialog::LookIn, message);
+    ItemDialog dialog(message);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedUrls();

@@ -1,0 +1,102 @@
+#include "app/qt_platform_services.h"
+#include "app_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+using namespace kelvane;
+using namespace kelvane::testing;
+
+namespace {
+
+// Acts on the modal dialog once it is up, as a user would.
+void whenShown(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+class QtServicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void confirmationWithACheckbox()
+    {
+        QtPlatformServices services;
+        QString title, text, checkboxText;
+        QStringList buttons;
+        whenShown([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            title = box->text();
+            text = box->informativeText();
+            checkboxText = box->checkBox() ? box->checkBox()->text() : QString();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("Remove"));
+            box->checkBox()->setChecked(true);
+            box->defaultButton()->click();
+        });
+        ConfirmationAnswer answer
+            = services.confirm({ "Remove game?", "Really.", QStringLiteral("Also delete"), "Remove", "Cancel" });
+        QVERIFY(answer.confirmed && answer.checked);
+        QCOMPARE(title, QStringLiteral("Remove game?"));
+        QCOMPARE(text, QStringLiteral("Really."));
+        QCOMPARE(checkboxText, QStringLiteral("Also delete"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList { "Cancel", "Remove" }));
+
+        whenShown([](QWidget* widget) { qobject_cast<QMessageBox*>(widget)->reject(); });
+        answer = services.confirm({ "Reset settings?", "Text.", std::nullopt, "Reset", "Cancel" });
+        QVERIFY(!answer.confirmed && !answer.checked);
+    }
+
+    void thePanelTakesFoldersAndFilesTogether()
+    {
+        TemporaryFolder folder;
+        folder.folder("Game");
+        folder.write("game.zip", "zip");
+        QtPlatformServices services;
+        whenShown([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            dialog->setDirectory(QString::fromStdString(folder.path().string()));
+            auto* list = dialog->findChild<QListView*>("listView");
+            QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+            list->selectAll();
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QList<QUrl> chosen = services.chooseItems("The game");
+        std::sort(chosen.begin(), chosen.end());
+        QCOMPARE(chosen,
+            (QList<QUrl> { QUrl::fromLocalFile(QString::fromStdString((folder / "Game").string())),
+                QUrl::fromLocalFile(QString::fromStdString((folder / "game.zip").string())) }));
+
+        whenShown([](QWidget* widget) { qobject_cast<QFileDialog*>(widget)->reject(); });
+        QVERIFY(services.chooseItems("The game").isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    kelvane::testing::testHome();
+    QApplication application(argc, argv);
+    QtServicesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "qt_services_test.moc"
