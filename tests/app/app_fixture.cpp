@@ -55,6 +55,18 @@ void TestBundle::script(const char* name, const std::string& body) const
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
+std::string readText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
 void removeGameData()
 {
     std::error_code error;

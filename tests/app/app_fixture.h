@@ -36,6 +36,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// The whole of a file (empty when it cannot be read), and a file written with its folders.
+std::string readText(const std::filesystem::path& file);
+void writeText(const std::filesystem::path& file, const std::string& text);
+
 // Removes the installed game and the launch log between cases.
 void removeGameData();
 

@@ -10,18 +10,6 @@ using namespace kelvane::testing;
 
 namespace {
 
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 const std::string defUser = "[Engine.Input]\nJoyX=Axis aStrafe\njump=Space\n joyButton1 = Fire\n";
 const std::string defaultIni = "[Kelvane]\ngamepadbindingssaved=True\nSound=1\n";
 

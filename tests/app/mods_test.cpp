@@ -11,18 +11,6 @@ using namespace kelvane::testing;
 
 namespace {
 
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 // The list as "name" for switched-on mods, "(name)" for switched-off ones, "!" for missing.
 QString shown(const Launcher& launcher)
 {

@@ -12,18 +12,6 @@ using namespace kelvane::testing;
 
 namespace {
 
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 void installGame() { writeText(gameURL() / ".kv1-installed", "edition=US 1.53: exact\n"); }
 
 const QString logHint = QString::fromUtf8(" See the log: More \xE2\x86\x92 Open Logs.");

@@ -1,7 +1,4 @@
 #include "app/launcher.h"
-
-#include <archive.h>
-#include <archive_entry.h>
 #include "app_fixture.h"
 #include "core/locations.h"
 #include "recording_services.h"
@@ -10,6 +7,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
+#include <archive.h>
+#include <archive_entry.h>
 #include <csignal>
 #include <fstream>
 
@@ -176,7 +175,7 @@ private slots:
         // DONE comes before the end of the process.
         QVERIFY(log.entries.indexOf("installed=true") < log.entries.indexOf("running=false"));
         QVERIFY(!launcher.error());
-        QCOMPARE(installedFile(), std::string("edition=US 1.53: exact\n"));
+        QCOMPARE(readText(gameURL() / ".kv1-installed"), std::string("edition=US 1.53: exact\n"));
         QVERIFY(std::filesystem::exists(gameURL() / "Maps" / "Harbour.unr"));
         QVERIFY(!std::filesystem::exists(gameURL() / ".kv1-installing"));
     }
@@ -379,13 +378,6 @@ private slots:
         clock.start();
         stopSetupOnQuit();
         QVERIFY(clock.elapsed() < 1000);
-    }
-
-private:
-    static std::string installedFile()
-    {
-        std::ifstream in(gameURL() / ".kv1-installed");
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 };
 

@@ -15,12 +15,6 @@ using namespace kelvane::testing;
 
 namespace {
 
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 QByteArray readBytes(const std::filesystem::path& file) { return QByteArray::fromStdString(readText(file)); }
 
 QString release(const QStringList& arguments)
