@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 
 #include "app/platform.h"
+#include "app/qt_platform_services.h"
 #include "core/bundle_info.h"
 #include "core/install_marker.h"
 #include "core/line_reader.h"
@@ -45,8 +46,8 @@ void stopSetupOnQuit(std::chrono::milliseconds grace)
     process->waitForFinished(5000);
 }
 
-Launcher::Launcher(PlatformServices& services, QObject* parent)
-    : Launcher(services, bundleURL(), parent)
+Launcher::Launcher(QObject* parent)
+    : Launcher(qtPlatformServices(), bundleURL(), parent)
 {
 }
 

@@ -48,8 +48,8 @@ class Launcher : public QObject {
     Q_PROPERTY(bool updating READ updating NOTIFY updatingChanged)
 
 public:
-    // The launcher of the running bundle, asking the desktop through services.
-    explicit Launcher(PlatformServices& services, QObject* parent = nullptr);
+    // The launcher of the running bundle, asking the desktop through Qt; what the window creates.
+    explicit Launcher(QObject* parent = nullptr);
     // A launcher acting for the bundle at bundle: its runtime folder, Info.plist values and the place
     // an update replaces. Nothing means running outside a bundle.
     Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent = nullptr);

@@ -89,4 +89,10 @@ void QtPlatformServices::quit()
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+QtPlatformServices& qtPlatformServices()
+{
+    static QtPlatformServices services;
+    return services;
+}
+
 } // namespace kelvane

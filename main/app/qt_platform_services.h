@@ -15,4 +15,7 @@ public:
     void quit() override;
 };
 
+// The one instance the window's launcher uses.
+QtPlatformServices& qtPlatformServices();
+
 } // namespace kelvane
