@@ -10,16 +10,17 @@ namespace kelvane::testing {
 
 TemporaryFolder& testHome()
 {
-    static TemporaryFolder* home = [] {
-        auto* folder = new TemporaryFolder;
-        ::setenv("HOME", folder->path().c_str(), 1);
-        std::filesystem::create_directories(folder->path() / "tmp");
-        ::setenv("TMPDIR", (folder->path() / "tmp").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (folder->path() / ".local" / "share").c_str(), 1);
+    static TemporaryFolder home;
+    static bool ready = [] {
+        ::setenv("HOME", home.path().c_str(), 1);
+        std::filesystem::create_directories(home.path() / "tmp");
+        ::setenv("TMPDIR", (home.path() / "tmp").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home.path() / ".local" / "share").c_str(), 1);
         ::setenv("no_proxy", "127.0.0.1", 1);
-        return folder;
+        return true;
     }();
-    return *home;
+    (void)ready;
+    return home;
 }
 
 std::filesystem::path standIn(const char* name)
