@@ -19,7 +19,7 @@ int runWindow(int argc, char** argv)
     std::string module = (executable ? executable->parent_path() / kelvane::platform::windowModuleName
                                      : std::filesystem::path(kelvane::platform::windowModuleName))
                              .string();
-    struct stat status {};
+    struct stat status { };
     if (::stat(module.c_str(), &status) != 0) {
         std::fprintf(stderr, "the window module is missing: %s\n", module.c_str());
         return 1;

@@ -12,7 +12,10 @@ namespace {
 
 struct FileDescriptor {
     int value = -1;
-    explicit FileDescriptor(int descriptor) : value(descriptor) { }
+    explicit FileDescriptor(int descriptor)
+        : value(descriptor)
+    {
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor()
@@ -46,7 +49,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.value < 0)
         return std::nullopt;
-    struct stat status {};
+    struct stat status { };
     if (::fstat(file.value, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     std::string contents;
@@ -83,7 +86,7 @@ std::error_code replaceFileAtomically(const std::filesystem::path& path, std::st
         return error;
     };
 
-    struct stat existing {};
+    struct stat existing { };
     if (::stat(path.c_str(), &existing) == 0) {
         if (::fchmod(temporary.value, existing.st_mode & 07777) != 0)
             return fail(lastError());
@@ -131,7 +134,7 @@ std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder
         DirectoryEntry item { std::string(name) };
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
-            struct stat status {};
+            struct stat status { };
             if (::fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
                 type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_LNK;
         }
@@ -150,7 +153,7 @@ std::optional<RemovalFailure> removeEntry(int folder, const std::string& name, c
     auto failure = [&](const std::filesystem::path& where) {
         return std::optional<RemovalFailure>(RemovalFailure { where, lastError() });
     };
-    struct stat status {};
+    struct stat status { };
     if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? std::nullopt : failure(path);
     if (!S_ISDIR(status.st_mode)) {

@@ -14,8 +14,8 @@ namespace kelvane {
 
 // The bytes of a regular file (at most maxBytes of them), or nothing when it cannot be opened or read.
 // A folder is not readable as a file.
-std::optional<std::string> readFile(const std::filesystem::path& path,
-                                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+std::optional<std::string> readFile(
+    const std::filesystem::path& path, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Replaces the file at path with contents in one step: a temporary file in the same folder is written,
 // flushed and renamed over the old one, which keeps its permissions. On failure the old file is whole
@@ -24,7 +24,7 @@ std::error_code replaceFileAtomically(const std::filesystem::path& path, std::st
 
 struct DirectoryEntry {
     std::string name;
-    bool isDirectory = false;   // a real folder, never a link to one
+    bool isDirectory = false; // a real folder, never a link to one
     bool isRegularFile = false; // a real file, never a link to one
 };
 

@@ -16,7 +16,7 @@ std::string markerPath(const std::filesystem::path& game) { return game.string()
 
 bool isInstalled(const std::filesystem::path& game)
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(markerPath(game).c_str(), &status) == 0;
 }
 

@@ -26,7 +26,10 @@ private:
     struct Free {
         void operator()(void* node) const;
     };
-    explicit PropertyList(void* root) : m_root(root) { }
+    explicit PropertyList(void* root)
+        : m_root(root)
+    {
+    }
     std::unique_ptr<void, Free> m_root;
 };
 

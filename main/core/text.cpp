@@ -88,7 +88,7 @@ std::optional<std::string> decodeBase64(std::string_view text)
     std::string bytes(text.size() / 4 * 3 + 3, '\0');
     size_t length = 0;
     if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
-                          nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL)
+            nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL)
         != 0)
         return std::nullopt;
     bytes.resize(length);
@@ -99,7 +99,7 @@ std::string encodeBase64(std::string_view bytes)
 {
     std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+        sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1); // the terminating NUL
     return text;
 }

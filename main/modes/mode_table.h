@@ -13,7 +13,7 @@ using Words = std::span<const std::string>;
 struct Mode {
     std::string_view name;
     bool (*accepts)(Words words); // the rule for the words after the name
-    int (*run)(Words words);      // prints the result and gives the exit status
+    int (*run)(Words words); // prints the result and gives the exit status
 };
 
 std::span<const Mode> modeTable();

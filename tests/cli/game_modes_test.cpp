@@ -25,20 +25,19 @@ TEST_P(GameTitleMode, PrintsTheTitle)
     EXPECT_EQ(result.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editions, GameTitleMode,
+INSTANTIATE_TEST_SUITE_P(Editions, GameTitleMode,
     ::testing::Values(TitleCase { { "--game-title" }, "Tamsin Vale" },
-                      TitleCase { { "--game-title", "US 1.53" }, "Tamsin Vale and the Sunken Crown" },
-                      TitleCase { { "--game-title", "US 1.53: exact" }, "Tamsin Vale and the Sunken Crown" },
-                      TitleCase { { "--game-title", "us 1.53" }, "Tamsin Vale" },
-                      TitleCase { { "--game-title", "City re-release: supported" }, "Tamsin Vale and the Sunken Crown" },
-                      TitleCase { { "--game-title", "Modded re-release" }, "Tamsin Vale and the Sunken Crown" },
-                      TitleCase { { "--game-title", "UK 1.1: supported" }, "Tamsin Vale and the Hollow Crown" },
-                      TitleCase { { "--game-title", "RU EA" }, "Tamsin Vale and the Hollow Crown" },
-                      TitleCase { { "--game-title", "RU EA:exact" }, "Tamsin Vale" },
-                      TitleCase { { "--game-title", "US 1.53 : exact" }, "Tamsin Vale" },
-                      TitleCase { { "--game-title", "" }, "Tamsin Vale" },
-                      TitleCase { { "--game-title", "DE 1.0: exact" }, "Tamsin Vale" }));
+        TitleCase { { "--game-title", "US 1.53" }, "Tamsin Vale and the Sunken Crown" },
+        TitleCase { { "--game-title", "US 1.53: exact" }, "Tamsin Vale and the Sunken Crown" },
+        TitleCase { { "--game-title", "us 1.53" }, "Tamsin Vale" },
+        TitleCase { { "--game-title", "City re-release: supported" }, "Tamsin Vale and the Sunken Crown" },
+        TitleCase { { "--game-title", "Modded re-release" }, "Tamsin Vale and the Sunken Crown" },
+        TitleCase { { "--game-title", "UK 1.1: supported" }, "Tamsin Vale and the Hollow Crown" },
+        TitleCase { { "--game-title", "RU EA" }, "Tamsin Vale and the Hollow Crown" },
+        TitleCase { { "--game-title", "RU EA:exact" }, "Tamsin Vale" },
+        TitleCase { { "--game-title", "US 1.53 : exact" }, "Tamsin Vale" },
+        TitleCase { { "--game-title", "" }, "Tamsin Vale" },
+        TitleCase { { "--game-title", "DE 1.0: exact" }, "Tamsin Vale" }));
 
 // A copy of the executable placed in a bundle of any name, anywhere, finds the runtime inside it.
 TEST(RuntimePathMode, FollowsTheBundleTheExecutableIsIn)
@@ -72,7 +71,8 @@ TEST(WindowFace, WithoutTheModuleSaysSoAndFails)
     for (std::vector<std::string> words : { std::vector<std::string> {}, { "-psn_0_1" }, { "plain" } }) {
         auto result = testing::runLauncherWith({ words, executable });
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "the window module is missing: " + executable.parent_path().string() + "/libkelvane_window.so\n");
+        EXPECT_EQ(result.err,
+            "the window module is missing: " + executable.parent_path().string() + "/libkelvane_window.so\n");
         EXPECT_EQ(result.status, 1);
     }
 }

@@ -25,18 +25,15 @@ TEST_P(Unrecognised, GiveTheUsageText)
 }
 
 using Words = std::vector<std::string>;
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, Unrecognised,
+INSTANTIATE_TEST_SUITE_P(CommandLines, Unrecognised,
     ::testing::Values(Words { "--" }, Words { "--nonsense" }, Words { "--GAME-TITLE" }, Words { "--Runtime-Path" },
-                      Words { "--game-title", "a", "b" }, Words { "--runtime-path", "x" },
-                      Words { "--runtime-path", "" }, Words { "--game-title=US 1.53" }, Words { "--mods-ini" },
-                      Words { "--start-maps", "a", "b", "c" }, Words { "--remove-game", "r", "some" },
-                      Words { "--remove-game", "r", "all", "later" },
-                      Words { "--remove-game", "r", "all", "fail-after-marker", "x" },
-                      Words { "--pad-reset", "g", "now" }, Words { "--engine-error", "5" },
-                      Words { "--verify-update", "a", "b", "c" }, Words { "--pick-release", "feed.json" },
-                      Words { "--slot-mods" }, Words { "--mods-check", "a", "b" },
-                      Words { "--mods-notice" }));
+        Words { "--game-title", "a", "b" }, Words { "--runtime-path", "x" }, Words { "--runtime-path", "" },
+        Words { "--game-title=US 1.53" }, Words { "--mods-ini" }, Words { "--start-maps", "a", "b", "c" },
+        Words { "--remove-game", "r", "some" }, Words { "--remove-game", "r", "all", "later" },
+        Words { "--remove-game", "r", "all", "fail-after-marker", "x" }, Words { "--pad-reset", "g", "now" },
+        Words { "--engine-error", "5" }, Words { "--verify-update", "a", "b", "c" },
+        Words { "--pick-release", "feed.json" }, Words { "--slot-mods" }, Words { "--mods-check", "a", "b" },
+        Words { "--mods-notice" }));
 
 } // namespace
 } // namespace kelvane

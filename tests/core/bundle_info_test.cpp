@@ -38,29 +38,34 @@ TEST_P(BundleInfoReading, GivesTheValuesOrTheDefaults)
     EXPECT_EQ(info.updateKey, item.updateKey);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BundleInfoReading,
+INSTANTIATE_TEST_SUITE_P(Cases, BundleInfoReading,
     ::testing::Values(
-        InfoCase { "Both", xmlPlist("<key>KelvaneVersion</key><string>1.4.2</string>\n<key>KelvaneUpdateKey</key><string>"
-                                    + key32Text + "</string>\n"),
-                   "1.4.2", key32 },
-        InfoCase { "Missing", std::nullopt, "0", std::nullopt },
-        InfoCase { "Empty", "", "0", std::nullopt },
+        InfoCase { "Both",
+            xmlPlist("<key>KelvaneVersion</key><string>1.4.2</string>\n<key>KelvaneUpdateKey</key><string>" + key32Text
+                + "</string>\n"),
+            "1.4.2", key32 },
+        InfoCase { "Missing", std::nullopt, "0", std::nullopt }, InfoCase { "Empty", "", "0", std::nullopt },
         InfoCase { "Garbage", "not a property list", "0", std::nullopt },
         InfoCase { "NotUtf8", xmlPlist("<key>KelvaneVersion</key><string>1.\xff</string>\n"), "0", std::nullopt },
-        InfoCase { "VersionNotAString", xmlPlist("<key>KelvaneVersion</key><integer>3</integer>\n"), "0", std::nullopt },
-        InfoCase { "NotADictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>",
-                   "0", std::nullopt },
-        InfoCase { "KeyWithLineBreak", xmlPlist("<key>KelvaneUpdateKey</key><string>" + key32Text.substr(0, 20) + "\n"
-                                                + key32Text.substr(20) + "</string>\n"),
-                   "0", std::nullopt },
-        InfoCase { "KeyWithoutPadding", xmlPlist("<key>KelvaneUpdateKey</key><string>" + key32Text.substr(0, 43) + "</string>\n"),
-                   "0", std::nullopt },
-        InfoCase { "KeyUrlAlphabet", xmlPlist("<key>KelvaneUpdateKey</key><string>-_-_</string>\n"), "0", std::nullopt },
-        InfoCase { "KeyNotAString", xmlPlist("<key>KelvaneUpdateKey</key><data>" + key32Text + "</data>\n"), "0", std::nullopt },
+        InfoCase {
+            "VersionNotAString", xmlPlist("<key>KelvaneVersion</key><integer>3</integer>\n"), "0", std::nullopt },
+        InfoCase { "NotADictionary",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>", "0",
+            std::nullopt },
+        InfoCase { "KeyWithLineBreak",
+            xmlPlist("<key>KelvaneUpdateKey</key><string>" + key32Text.substr(0, 20) + "\n" + key32Text.substr(20)
+                + "</string>\n"),
+            "0", std::nullopt },
+        InfoCase { "KeyWithoutPadding",
+            xmlPlist("<key>KelvaneUpdateKey</key><string>" + key32Text.substr(0, 43) + "</string>\n"), "0",
+            std::nullopt },
+        InfoCase {
+            "KeyUrlAlphabet", xmlPlist("<key>KelvaneUpdateKey</key><string>-_-_</string>\n"), "0", std::nullopt },
+        InfoCase { "KeyNotAString", xmlPlist("<key>KelvaneUpdateKey</key><data>" + key32Text + "</data>\n"), "0",
+            std::nullopt },
         // The key's length is for the update check to judge, not the reader.
         InfoCase { "ShortKeyStillDecoded", xmlPlist("<key>KelvaneUpdateKey</key><string>AAAA</string>\n"), "0",
-                   std::string(3, '\0') }),
+            std::string(3, '\0') }),
     [](const auto& info) { return info.param.title; });
 
 TEST(BundleInfoReading, ReadsBinaryPropertyLists)
@@ -89,7 +94,7 @@ TEST(Utf8, IsCheckedStrictly)
 {
     EXPECT_TRUE(isValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"));
     for (std::string_view bad : { "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "\x80",
-                                  "\xf8\x88\x80\x80\x80", "\xff" })
+             "\xf8\x88\x80\x80\x80", "\xff" })
         EXPECT_FALSE(isValidUtf8(bad)) << ::testing::PrintToString(std::string(bad));
 }
 

@@ -1,6 +1,6 @@
+#include "core/game_title.h"
 #include "core/install_marker.h"
 #include "core/locations.h"
-#include "core/game_title.h"
 #include "core/platform.h"
 #include "temporary_folder.h"
 
@@ -50,7 +50,8 @@ protected:
     void TearDown() override
     {
         std::error_code error;
-        std::filesystem::permissions(marker(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+        std::filesystem::permissions(
+            marker(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
         std::filesystem::remove_all(gameURL(), error);
     }
     static std::filesystem::path marker() { return gameURL() / ".kv1-installed"; }
@@ -73,8 +74,7 @@ TEST_P(InstallMarker, GivesInstalledAndEdition)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InstallMarker,
+INSTANTIATE_TEST_SUITE_P(Cases, InstallMarker,
     ::testing::Values(
         MarkerCase { "SecondLine", "hello\nedition=UK 1.1: supported\n", 0644, true, "UK 1.1: supported" },
         MarkerCase { "EmptyValue", "edition=\n", 0644, true, "" },

@@ -58,8 +58,8 @@ LauncherResult runLauncherWith(const LauncherRun& run)
         std::filesystem::current_path(*run.workingFolder);
     }
     pid_t child = -1;
-    int spawned = posix_spawn(&child, arguments[0].c_str(), &actions, nullptr, argumentPointers.data(),
-                              environmentPointers.data());
+    int spawned = posix_spawn(
+        &child, arguments[0].c_str(), &actions, nullptr, argumentPointers.data(), environmentPointers.data());
     if (run.workingFolder)
         std::filesystem::current_path(previousFolder);
     posix_spawn_file_actions_destroy(&actions);
