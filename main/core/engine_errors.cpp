@@ -1,5 +1,7 @@
 #include "core/engine_errors.h"
 
+#include "core/unicode_text.h"
+
 #include <functional>
 
 namespace kelvane {
@@ -14,14 +16,6 @@ std::optional<std::string> lastLine(
             return *line;
     }
     return std::nullopt;
-}
-
-std::string_view trimmedBlanks(std::string_view text)
-{
-    size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
 } // namespace
@@ -51,7 +45,7 @@ std::string errorBanner(const std::vector<std::string>& lines, std::int32_t code
 {
     std::string banner = "The game stopped with an error (code " + std::to_string(code) + ")";
     if (auto line = errorLine(lines, code))
-        banner += ": " + std::string(trimmedBlanks(*line));
+        banner += ": " + std::string(trimmedSpacesAndTabs(*line));
     else
         banner += ".";
     banner += " See the log: ";

@@ -40,6 +40,9 @@ TEST(ErrorBanner, WithAndWithoutALine)
 {
     EXPECT_EQ(errorBanner({ "[Crash]  boom here \t " }, 139, "L."),
         "The game stopped with an error (code 139): [Crash]  boom here See the log: L.");
+    // Spaces are every Unicode space separator, as in the rest of the launcher's text handling.
+    EXPECT_EQ(errorBanner({ "[Map] Tower\u00A0\u3000\t" }, 6, "L."),
+        "The game stopped with an error (code 6): [Map] Tower See the log: L.");
     EXPECT_EQ(errorBanner({ "[Mods] x" }, 6, "More \u2192 Open Logs."),
         "The game stopped with an error (code 6). See the log: More \u2192 Open Logs.");
     EXPECT_EQ(
