@@ -181,6 +181,8 @@ TEST_F(UpdateVerification, WithoutATemporaryFolderSaysSo)
     auto signature = testing::signatureOf(zip, m_key);
     auto notAFolder = m_files.write("plain-file", "");
     ::setenv("TMPDIR", notAFolder.c_str(), 1);
+    EXPECT_EQ(failureText(verifiedApp(zip, signature, std::string(31, 'k'), "2.2.1")),
+        "This Launcher's update key is invalid.");
     EXPECT_EQ(
         failureText(verifiedApp(zip, signature, m_key.publicKey, "2.2.1")), "Could not update: no temporary folder.");
     EXPECT_TRUE(std::filesystem::exists(zip));
@@ -361,7 +363,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileContents,
             }(),
             "The downloaded Launcher's code signature is broken." },
         ContentCase { "NoSeal", { { bundle + "/Contents/Info.plist", good } },
-            "The downloaded Launcher's code signature is broken." }),
+            "The downloaded Launcher's code signature is broken." },
+        // Where several checks would fail, the first in order decides: identity, then version, then seal.
+        ContentCase { "OtherIdentifierAndVersion",
+            withBundle({},
+                testing::infoPlistWith("<key>CFBundleIdentifier</key><string>org.kelvane.other</"
+                                       "string><key>KelvaneVersion</key><string>2.2.0</string>")),
+            notALauncher },
+        ContentCase { "OtherVersionAndBrokenSeal",
+            [] {
+                auto entries = withBundle({}, testing::infoPlist("2.2.0"));
+                entries.push_back({ bundle + "/Contents/Linux/extra", "x" });
+                return entries;
+            }(),
+            "The downloaded Launcher is not version 2.2.1." }),
     [](const auto& info) { return info.param.title; });
 
 } // namespace
