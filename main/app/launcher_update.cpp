@@ -17,12 +17,15 @@ namespace kelvane {
 namespace {
 
 // An answer with an error status still carries a body, and that body is what counts; only a request that
-// brought no complete answer at all has failed.
-bool transportFailed(QNetworkReply::NetworkError error)
+// brought no complete answer at all has failed. Qt files some statuses (400, 407, 418) outside its content
+// and server errors, so any error that came with a status and not from the connection is a status only.
+bool transportFailed(const QNetworkReply& reply)
 {
-    bool statusOnly = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    return error != QNetworkReply::NoError && !statusOnly;
+    QNetworkReply::NetworkError error = reply.error();
+    if (error == QNetworkReply::NoError)
+        return false;
+    bool connectionError = error < QNetworkReply::ProxyConnectionRefusedError;
+    return connectionError || !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
 QUrl toUrl(const std::string& text) { return QUrl(QString::fromStdString(text)); }
@@ -116,7 +119,7 @@ void Launcher::fetch(const QUrl& location, QIODevice* sink, std::function<void(s
         reply->deleteLater();
         QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
         bool written = sink->write(rest) == rest.size();
-        if (transportFailed(reply->error()) || !written) {
+        if (transportFailed(*reply) || !written) {
             QString reason = written ? reply->errorString() : sink->errorString();
             done(QStringLiteral("Download failed: ") + reason);
             return;

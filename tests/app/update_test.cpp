@@ -195,6 +195,12 @@ private slots:
         QTest::newRow("signature is an error page")
             << "sig 404"
             << "The download is not signed by Kelvane, so it was not installed.";
+        QTest::newRow("signature is a bad-request page")
+            << "sig 400"
+            << "The download is not signed by Kelvane, so it was not installed.";
+        QTest::newRow("signature is a teapot page")
+            << "sig 418"
+            << "The download is not signed by Kelvane, so it was not installed.";
         QTest::newRow("package cut off halfway") << "cut off"
                                                  << "Download failed: ";
         QTest::newRow("package never answers") << "silent"
@@ -221,8 +227,8 @@ private slots:
             m_server.serve("/feed", 200, feed("2.0.0", false));
         if (setting == "version")
             m_server.serve("/feed", 200, feed("2.0.1"));
-        if (setting == "sig 404")
-            m_server.serve("/Launcher.zip.sig", 404, "<html><body>Not Found</body></html>");
+        if (setting.startsWith("sig "))
+            m_server.serve("/Launcher.zip.sig", setting.mid(4).toInt(), "<html><body>Not Found</body></html>");
         if (setting == "cut off")
             m_server.serve("/Launcher.zip", HttpServer::Route { 200, m_package, HttpServer::Behaviour::CutOffHalfway });
         if (setting == "silent")
