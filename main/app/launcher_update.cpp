@@ -28,6 +28,18 @@ bool transportFailed(const QNetworkReply& reply)
     return connectionError || !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
+// A short write leaves no reason behind; writing on until a call fails gives the device its reason.
+bool writeAll(QIODevice& sink, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        qint64 written = sink.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 QUrl toUrl(const std::string& text) { return QUrl(QString::fromStdString(text)); }
 
 QVariant optionalUrl(const std::optional<std::string>& text) { return text ? QVariant(toUrl(*text)) : QVariant(); }
@@ -109,16 +121,20 @@ void Launcher::fetch(const QUrl& location, QIODevice* sink, std::function<void(s
     QNetworkRequest request(location);
     request.setTransferTimeout(static_cast<int>(m_networkTimeout.count()));
     QNetworkReply* reply = m_network->get(request);
-    // Written as it arrives, so a large package never sits in memory whole.
-    connect(reply, &QNetworkReply::readyRead, this, [reply, sink] {
+    // Written as it arrives, so a large package never sits in memory whole. A write that fails stops the
+    // download, and the file's reason is the one to show, not the cancelled transfer.
+    auto writeFailed = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::readyRead, this, [reply, sink, writeFailed] {
         QByteArray chunk = reply->readAll();
-        if (sink->write(chunk) != chunk.size())
+        if (!writeAll(*sink, chunk)) {
+            *writeFailed = true;
             reply->abort();
+        }
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, sink, done] {
+    connect(reply, &QNetworkReply::finished, this, [reply, sink, done, writeFailed] {
         reply->deleteLater();
         QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-        bool written = sink->write(rest) == rest.size();
+        bool written = !*writeFailed && writeAll(*sink, rest);
         if (transportFailed(*reply) || !written) {
             QString reason = written ? reply->errorString() : sink->errorString();
             done(QStringLiteral("Download failed: ") + reason);

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -258,6 +260,39 @@ private slots:
         QVERIFY(workFolders().empty());
         if (setting != "gone")
             QVERIFY(readText(bundle / "Contents" / "Info.plist").find("1.0.0") != std::string::npos);
+    }
+
+    void aPackageThatCannotBeWrittenNamesTheReason()
+    {
+        TestBundle bundle("1.0.0", m_publicKey.toStdString());
+        RecordingServices services;
+        Launcher launcher(services, bundle.path());
+        launcher.checkForUpdate(false);
+        QTRY_VERIFY(launcher.newer());
+        // Larger than a file's write buffer, so the write fails while the package is still coming in.
+        m_server.serve("/Launcher.zip", 200, QByteArray(256 * 1024, 'z'));
+        {
+            // Files of this process may not grow past a kilobyte while the package comes in.
+            struct SmallFiles {
+                rlimit old {};
+                void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+                SmallFiles()
+                {
+                    ::getrlimit(RLIMIT_FSIZE, &old);
+                    rlimit small = old;
+                    small.rlim_cur = 1024;
+                    ::setrlimit(RLIMIT_FSIZE, &small);
+                }
+                ~SmallFiles()
+                {
+                    ::setrlimit(RLIMIT_FSIZE, &old);
+                    std::signal(SIGXFSZ, oldHandler);
+                }
+            } smallFiles;
+            launcher.updateLauncher();
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.updating(), 20000);
+        }
+        QCOMPARE(launcher.error(), std::optional<QString>("Download failed: File too large"));
     }
 
     void updateWaitsForTheGame()
