@@ -21,10 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The engine's own log in the game's KelvaneData/logs, once the game folder is known.
+std::ofstream ownLog;
+
 void log(const std::string& line)
 {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
+    if (ownLog.is_open())
+        ownLog << line << std::endl;
 }
 
 std::string lower(std::string text)
@@ -164,6 +169,8 @@ int main(int argc, char** argv)
         log("game install not found: " + root->string());
         return 4;
     }
+    fs::create_directories(*root / "KelvaneData" / "logs", error);
+    ownLog.open(*root / "KelvaneData" / "logs" / "Kelvane.log", std::ios::trunc);
     log("Game: " + root->string() + (launchedByLauncher ? " (started by the launcher)" : ""));
 
     std::vector<std::string> mods = enabledMods(*root);

@@ -97,7 +97,8 @@ void Launcher::loadMods()
 
 void Launcher::updateModsNotice() { refreshModsNotice(misplacedLines(scanMods(gameURL(), m_mods))); }
 
-void Launcher::updateStartMaps() { refreshStartMaps(addedMaps(scanMods(gameURL(), m_mods))); }
+// The maps follow Mods.ini, which is what the engine will load, rather than the list on screen.
+void Launcher::updateStartMaps() { refreshStartMaps(addedMaps(gameURL())); }
 
 void Launcher::setMod(const QString& name, bool on)
 {
@@ -147,7 +148,12 @@ void Launcher::saveMods()
         setError(QStringLiteral("Could not save the mod list: ") + QString::fromStdString(failure.message()));
     ModsScan scan = scanMods(gameURL(), m_mods);
     refreshModsNotice(misplacedLines(scan));
-    refreshStartMaps(addedMaps(scan));
+    // After a good write Mods.ini lists exactly the switched-on mods on screen, so the walk is shared;
+    // after a failed one the file still holds the old choice.
+    if (failure)
+        updateStartMaps();
+    else
+        refreshStartMaps(addedMaps(scan));
 }
 
 } // namespace kelvane

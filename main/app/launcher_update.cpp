@@ -17,12 +17,27 @@ namespace kelvane {
 namespace {
 
 // An answer with an error status still carries a body, and that body is what counts; only a request that
-// brought no complete answer at all has failed.
-bool transportFailed(QNetworkReply::NetworkError error)
+// brought no complete answer at all has failed. Qt files some statuses (400, 407, 418) outside its content
+// and server errors, so any error that came with a status and not from the connection is a status only.
+bool transportFailed(const QNetworkReply& reply)
 {
-    bool statusOnly = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    return error != QNetworkReply::NoError && !statusOnly;
+    QNetworkReply::NetworkError error = reply.error();
+    if (error == QNetworkReply::NoError)
+        return false;
+    bool connectionError = error < QNetworkReply::ProxyConnectionRefusedError;
+    return connectionError || !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+// A short write leaves no reason behind; writing on until a call fails gives the device its reason.
+bool writeAll(QIODevice& sink, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        qint64 written = sink.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
 
 QUrl toUrl(const std::string& text) { return QUrl(QString::fromStdString(text)); }
@@ -106,17 +121,21 @@ void Launcher::fetch(const QUrl& location, QIODevice* sink, std::function<void(s
     QNetworkRequest request(location);
     request.setTransferTimeout(static_cast<int>(m_networkTimeout.count()));
     QNetworkReply* reply = m_network->get(request);
-    // Written as it arrives, so a large package never sits in memory whole.
-    connect(reply, &QNetworkReply::readyRead, this, [reply, sink] {
+    // Written as it arrives, so a large package never sits in memory whole. A write that fails stops the
+    // download, and the file's reason is the one to show, not the cancelled transfer.
+    auto writeFailed = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::readyRead, this, [reply, sink, writeFailed] {
         QByteArray chunk = reply->readAll();
-        if (sink->write(chunk) != chunk.size())
+        if (!writeAll(*sink, chunk)) {
+            *writeFailed = true;
             reply->abort();
+        }
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, sink, done] {
+    connect(reply, &QNetworkReply::finished, this, [reply, sink, done, writeFailed] {
         reply->deleteLater();
         QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-        bool written = sink->write(rest) == rest.size();
-        if (transportFailed(reply->error()) || !written) {
+        bool written = !*writeFailed && writeAll(*sink, rest);
+        if (transportFailed(*reply) || !written) {
             QString reason = written ? reply->errorString() : sink->errorString();
             done(QStringLiteral("Download failed: ") + reason);
             return;

@@ -21,8 +21,12 @@ double percentFraction(std::string_view argument)
     double value = 0;
     const char* first = argument.data();
     const char* last = first + argument.size();
-    if (first != last && *first == '+')
+    // The number parser takes no plus sign, so one is skipped here; a second sign after it is no number.
+    if (first != last && *first == '+') {
         ++first;
+        if (first != last && *first == '-')
+            return 0;
+    }
     // Letters other than an exponent's would only let "inf", "nan" and hexadecimal forms through.
     for (const char* character = first; character != last; ++character) {
         bool allowed = (*character >= '0' && *character <= '9') || *character == '.' || *character == '-'

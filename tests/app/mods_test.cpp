@@ -116,6 +116,17 @@ private slots:
         QVERIFY(!launcher.startMap());
     }
 
+    void startMapsFollowModsIni()
+    {
+        makeMods({ "Hats" });
+        writeText(gameURL() / "Mods" / "Hats" / "Maps" / "Tower.unr", "map");
+        writeText(modsIniURL(), "[Mods]\nEnabled=Hats\n");
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        launcher.updateStartMaps(); // before any load: the list on screen is still empty
+        QCOMPARE(describe(launcher.startMapsValue()), QStringLiteral("[{label:Tower map:Tower mod:Hats}]"));
+    }
+
     void aFailedSaveKeepsTheNewOrder_data()
     {
         QTest::addColumn<bool>("readOnlyFolder");
@@ -129,6 +140,7 @@ private slots:
         if (readOnlyFolder && ::geteuid() == 0)
             QSKIP("folder permissions do not bind the superuser");
         makeMods({ "A", "B" });
+        writeText(gameURL() / "Mods" / "B" / "Maps" / "Tower.unr", "map");
         RecordingServices services;
         Launcher launcher(services, std::nullopt);
         launcher.loadMods();
@@ -142,6 +154,8 @@ private slots:
         QCOMPARE(shown(launcher), QStringLiteral("B (A)"));
         QString reason = readOnlyFolder ? "Permission denied" : "Is a directory";
         QCOMPARE(launcher.error(), std::optional<QString>("Could not save the mod list: " + reason));
+        // Mods.ini still switches B off, so the engine would not offer its map.
+        QVERIFY(launcher.startMapsValue().isEmpty());
         std::filesystem::permissions(settingsURL(), std::filesystem::perms::owner_all);
     }
 };

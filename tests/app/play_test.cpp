@@ -91,6 +91,7 @@ private slots:
         QCOMPARE(readText(gameURL() / "Save" / "save0.kv1sav").substr(0, 20),
             std::string("\x06KV1SAV\x05\0\0\0\x01\0\0\0\x04Hats", 20));
         QVERIFY(readText(launchLogURL()).find("Mod: Hats") != std::string::npos);
+        QVERIFY(readText(logsURL() / "Kelvane.log").find("Mod: Hats") != std::string::npos);
         // The save now matches the mods that are on, so no notice.
         QVERIFY(launcher.modsNotice().isEmpty());
     }

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -195,6 +197,12 @@ private slots:
         QTest::newRow("signature is an error page")
             << "sig 404"
             << "The download is not signed by Kelvane, so it was not installed.";
+        QTest::newRow("signature is a bad-request page")
+            << "sig 400"
+            << "The download is not signed by Kelvane, so it was not installed.";
+        QTest::newRow("signature is a teapot page")
+            << "sig 418"
+            << "The download is not signed by Kelvane, so it was not installed.";
         QTest::newRow("package cut off halfway") << "cut off"
                                                  << "Download failed: ";
         QTest::newRow("package never answers") << "silent"
@@ -221,8 +229,8 @@ private slots:
             m_server.serve("/feed", 200, feed("2.0.0", false));
         if (setting == "version")
             m_server.serve("/feed", 200, feed("2.0.1"));
-        if (setting == "sig 404")
-            m_server.serve("/Launcher.zip.sig", 404, "<html><body>Not Found</body></html>");
+        if (setting.startsWith("sig "))
+            m_server.serve("/Launcher.zip.sig", setting.mid(4).toInt(), "<html><body>Not Found</body></html>");
         if (setting == "cut off")
             m_server.serve("/Launcher.zip", HttpServer::Route { 200, m_package, HttpServer::Behaviour::CutOffHalfway });
         if (setting == "silent")
@@ -252,6 +260,39 @@ private slots:
         QVERIFY(workFolders().empty());
         if (setting != "gone")
             QVERIFY(readText(bundle / "Contents" / "Info.plist").find("1.0.0") != std::string::npos);
+    }
+
+    void aPackageThatCannotBeWrittenNamesTheReason()
+    {
+        TestBundle bundle("1.0.0", m_publicKey.toStdString());
+        RecordingServices services;
+        Launcher launcher(services, bundle.path());
+        launcher.checkForUpdate(false);
+        QTRY_VERIFY(launcher.newer());
+        // Larger than a file's write buffer, so the write fails while the package is still coming in.
+        m_server.serve("/Launcher.zip", 200, QByteArray(256 * 1024, 'z'));
+        {
+            // Files of this process may not grow past a kilobyte while the package comes in.
+            struct SmallFiles {
+                rlimit old {};
+                void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+                SmallFiles()
+                {
+                    ::getrlimit(RLIMIT_FSIZE, &old);
+                    rlimit small = old;
+                    small.rlim_cur = 1024;
+                    ::setrlimit(RLIMIT_FSIZE, &small);
+                }
+                ~SmallFiles()
+                {
+                    ::setrlimit(RLIMIT_FSIZE, &old);
+                    std::signal(SIGXFSZ, oldHandler);
+                }
+            } smallFiles;
+            launcher.updateLauncher();
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.updating(), 20000);
+        }
+        QCOMPARE(launcher.error(), std::optional<QString>("Download failed: File too large"));
     }
 
     void updateWaitsForTheGame()

@@ -27,6 +27,8 @@ TEST(SetupProtocol, ReadsEachKindOfLine)
         { "PROGRESS 42.5", Kind::Progress, -1, 0.425 },
         { "PROGRESS 150", Kind::Progress, -1, 1.5 },
         { "PROGRESS -5", Kind::Progress, -1, -0.05 },
+        { "PROGRESS +5", Kind::Progress, -1, 0.05 },
+        { "PROGRESS +-5", Kind::Progress, -1, 0 },
         { "PROGRESS 1e2", Kind::Progress, -1, 1.0 },
         { "PROGRESS half", Kind::Progress, -1, 0 },
         { "PROGRESS nan", Kind::Progress, -1, 0 },
