@@ -8,6 +8,7 @@
 #include "core/text.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace kelvane {
 
@@ -139,18 +140,28 @@ void Launcher::moveMod(const QString& name, qint64 by)
 
 void Launcher::saveMods()
 {
+    // A Mods.ini that is there but cannot be read as UTF-8 text is left alone: rewriting it from empty
+    // text would throw away every other section and comment the user keeps in it.
     std::optional<std::string> old = readFile(modsIniURL());
-    std::string text = old && isValidUtf8(*old) ? *old : std::string();
-    std::error_code ignored;
-    std::filesystem::create_directories(settingsURL(), ignored);
-    std::error_code failure = replaceFileAtomically(modsIniURL(), withEnabledMods(text, enabledNames(m_mods)));
-    if (failure)
-        setError(QStringLiteral("Could not save the mod list: ") + QString::fromStdString(failure.message()));
+    std::optional<QString> refusal;
+    struct stat status { };
+    if (old && !isValidUtf8(*old))
+        refusal = QStringLiteral("Mods.ini is not UTF-8 text");
+    else if (!old && ::stat(modsIniURL().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        refusal = QString::fromStdString(std::error_code(EACCES, std::generic_category()).message());
+    if (!refusal) {
+        std::error_code ignored;
+        std::filesystem::create_directories(settingsURL(), ignored);
+        if (auto failure = replaceFileAtomically(modsIniURL(), withEnabledMods(old.value_or(""), enabledNames(m_mods))))
+            refusal = QString::fromStdString(failure.message());
+    }
+    if (refusal)
+        setError(QStringLiteral("Could not save the mod list: ") + *refusal);
     ModsScan scan = scanMods(gameURL(), m_mods);
     refreshModsNotice(misplacedLines(scan));
     // After a good write Mods.ini lists exactly the switched-on mods on screen, so the walk is shared;
     // after a failed one the file still holds the old choice.
-    if (failure)
+    if (refusal)
         updateStartMaps();
     else
         refreshStartMaps(addedMaps(scan));

@@ -134,6 +134,20 @@ private slots:
         QTest::newRow("read-only settings folder") << true;
     }
 
+    // Rewriting such a file from empty text would lose every other line in it.
+    void aModsIniThatIsNotUtf8IsLeftAsItIs()
+    {
+        makeMods({ "A", "B" });
+        const std::string before = "; caf\xe9 settings\r\n[Other]\r\nKeep=1\r\n[Mods]\r\nEnabled=A\r\n";
+        writeText(modsIniURL(), before);
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        launcher.loadMods();
+        launcher.setMod("B", true);
+        QCOMPARE(launcher.error(), std::optional<QString>("Could not save the mod list: Mods.ini is not UTF-8 text"));
+        QCOMPARE(readText(modsIniURL()), before);
+    }
+
     void aFailedSaveKeepsTheNewOrder()
     {
         QFETCH(bool, readOnlyFolder);
