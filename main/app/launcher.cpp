@@ -77,109 +77,43 @@ void Launcher::setStartMapValue(const QVariant& map)
 }
 
 // Each setter announces only a real change, so a flood of equal lines costs no redraws.
-void Launcher::setInputs(QList<QUrl> inputs)
-{
-    if (inputs == m_inputs)
-        return;
-    m_inputs = std::move(inputs);
-    emit inputsChanged();
-}
+void Launcher::setInputs(QList<QUrl> inputs) { assign(m_inputs, std::move(inputs), &Launcher::inputsChanged); }
 
-void Launcher::setStep(qint64 step)
-{
-    if (step == m_step)
-        return;
-    m_step = step;
-    emit stepChanged();
-}
+void Launcher::setStep(qint64 step) { assign(m_step, step, &Launcher::stepChanged); }
 
-void Launcher::setProgress(double progress)
-{
-    if (progress == m_progress)
-        return;
-    m_progress = progress;
-    emit progressChanged();
-}
+void Launcher::setProgress(double progress) { assign(m_progress, progress, &Launcher::progressChanged); }
 
-void Launcher::setError(std::optional<QString> error)
-{
-    if (error == m_error)
-        return;
-    m_error = std::move(error);
-    emit errorChanged();
-}
+void Launcher::setError(std::optional<QString> error) { assign(m_error, std::move(error), &Launcher::errorChanged); }
 
 void Launcher::setWarning(std::optional<QString> warning)
 {
-    if (warning == m_warning)
-        return;
-    m_warning = std::move(warning);
-    emit warningChanged();
+    assign(m_warning, std::move(warning), &Launcher::warningChanged);
 }
 
-void Launcher::setReport(std::optional<QUrl> report)
-{
-    if (report == m_report)
-        return;
-    m_report = std::move(report);
-    emit reportChanged();
-}
+void Launcher::setReport(std::optional<QUrl> report) { assign(m_report, std::move(report), &Launcher::reportChanged); }
 
-void Launcher::setRunning(bool running)
-{
-    if (running == m_running)
-        return;
-    m_running = running;
-    emit runningChanged();
-}
+void Launcher::setRunning(bool running) { assign(m_running, running, &Launcher::runningChanged); }
 
-void Launcher::setPlaying(bool playing)
-{
-    if (playing == m_playing)
-        return;
-    m_playing = playing;
-    emit playingChanged();
-}
+void Launcher::setPlaying(bool playing) { assign(m_playing, playing, &Launcher::playingChanged); }
 
-void Launcher::setInstalled(bool installed)
-{
-    if (installed == m_installed)
-        return;
-    m_installed = installed;
-    emit installedChanged();
-}
+void Launcher::setInstalled(bool installed) { assign(m_installed, installed, &Launcher::installedChanged); }
 
 void Launcher::setEdition(std::optional<QString> edition)
 {
-    if (edition == m_edition)
-        return;
-    m_edition = std::move(edition);
-    emit editionChanged();
+    assign(m_edition, std::move(edition), &Launcher::editionChanged);
 }
 
 void Launcher::setStartMap(std::optional<QString> map)
 {
-    if (map == m_startMap)
-        return;
-    m_startMap = std::move(map);
-    emit startMapChanged();
+    assign(m_startMap, std::move(map), &Launcher::startMapChanged);
 }
 
 void Launcher::setModsNotice(QStringList notice)
 {
-    if (notice == m_modsNotice)
-        return;
-    m_modsNotice = std::move(notice);
-    emit modsNoticeChanged();
+    assign(m_modsNotice, std::move(notice), &Launcher::modsNoticeChanged);
 }
 
-void Launcher::setUpdating(bool updating)
-{
-    if (updating == m_updating)
-        return;
-    m_updating = updating;
-    emit updatingChanged();
-}
+void Launcher::setUpdating(bool updating) { assign(m_updating, updating, &Launcher::updatingChanged); }
 
 QString Launcher::translocatedText()
 {

@@ -135,6 +135,15 @@ signals:
     void updatingChanged();
 
 private:
+    // Stores a field's new value and announces it, but only when it really changed.
+    template <typename Value> void assign(Value& field, Value value, void (Launcher::*changed)())
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+
     void setInputs(QList<QUrl> inputs);
     void setStep(qint64 step);
     void setProgress(double progress);

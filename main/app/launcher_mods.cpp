@@ -55,20 +55,11 @@ QVariantList Launcher::startMapsValue() const
     return list;
 }
 
-void Launcher::setMods(std::vector<Mod> mods)
-{
-    if (mods == m_mods)
-        return;
-    m_mods = std::move(mods);
-    emit modsChanged();
-}
+void Launcher::setMods(std::vector<Mod> mods) { assign(m_mods, std::move(mods), &Launcher::modsChanged); }
 
 void Launcher::setStartMaps(std::vector<StartMap> maps)
 {
-    if (maps == m_startMaps)
-        return;
-    m_startMaps = std::move(maps);
-    emit startMapsChanged();
+    assign(m_startMaps, std::move(maps), &Launcher::startMapsChanged);
 }
 
 void Launcher::refreshModsNotice(const std::vector<std::string>& misplaced)

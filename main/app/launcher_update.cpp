@@ -77,10 +77,7 @@ QVariant Launcher::newerValue() const
 
 void Launcher::setNewer(std::optional<Release> release)
 {
-    if (release == m_newer)
-        return;
-    m_newer = std::move(release);
-    emit newerChanged();
+    assign(m_newer, std::move(release), &Launcher::newerChanged);
 }
 
 void Launcher::checkForUpdate(bool manual)
