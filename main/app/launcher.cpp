@@ -61,6 +61,7 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     BundleInfo info = m_bundle ? readBundleInfo(*m_bundle / "Contents" / "Info.plist") : BundleInfo {};
     m_version = info.version;
     m_updateKey = info.updateKey;
+    announceViewChanges();
 }
 
 Launcher::~Launcher() { keepGameRunning(); }

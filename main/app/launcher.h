@@ -116,6 +116,37 @@ public:
     Q_INVOKABLE void checkForUpdate(bool manual);
     Q_INVOKABLE void updateLauncher();
 
+    // What the window shows and starts, decided here so that its views only draw and forward.
+    Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY viewChanged)
+    Q_PROPERTY(QString statusColour READ statusColour NOTIFY viewChanged)
+    Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY newerChanged)
+    Q_PROPERTY(bool updateAllowed READ updateAllowed NOTIFY viewChanged)
+    Q_PROPERTY(QString updateHelp READ updateHelp NOTIFY viewChanged)
+    // The setup card rather than the installed game.
+    bool setup() const;
+    QString statusText() const;
+    // The name of the theme colour the status is drawn in.
+    QString statusColour() const;
+    // The update bar's line for the newer release; empty while there is none.
+    QString updateOffer() const;
+    bool updateAllowed() const;
+    QString updateHelp() const;
+    // An edition's label: "name", and the chip's "word" and "colour" (a theme colour's name).
+    Q_INVOKABLE QVariantMap editionLabel(const QString& edition) const;
+    // The local files and folders among dragged or dropped locations, in order; the rest are not ours.
+    Q_INVOKABLE QList<QUrl> fileLocations(const QList<QUrl>& locations) const;
+    // Opens a web page in the browser; other kinds of link (a file, another program's scheme) are refused,
+    // as links come from the release feed and the setup tool.
+    Q_INVOKABLE void openLink(const QUrl& link);
+    // The window's first showing: the silent update check, then the mods; from then on the mods are
+    // reloaded whenever the game is installed or removed. Later calls do nothing.
+    Q_INVOKABLE void shown();
+
+signals:
+    // Any of the window's values above may have changed.
+    void viewChanged();
+
 signals:
     void inputsChanged();
     void stepChanged();
@@ -175,6 +206,7 @@ private:
     void setupFinished(int status);
     void gameFinished(int status);
     void keepGameRunning();
+    void announceViewChanges();
 
     PlatformServices& m_services;
     std::optional<std::filesystem::path> m_bundle;
@@ -202,6 +234,7 @@ private:
     QStringList m_modsNotice;
     std::optional<Release> m_newer;
     bool m_updating = false;
+    bool m_shown = false;
 };
 
 // The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.

@@ -1,0 +1,67 @@
+#include "app/launcher.h"
+#include "core/window_state.h"
+
+namespace kelvane {
+
+namespace {
+
+QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+void Launcher::announceViewChanges()
+{
+    for (auto field :
+        { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged, &Launcher::installedChanged })
+        connect(this, field, this, &Launcher::viewChanged);
+}
+
+bool Launcher::setup() const { return showsSetup(m_installed, m_running, !m_inputs.isEmpty()); }
+
+QString Launcher::statusText() const { return toQString(statusRow(m_running, m_playing, m_installed).text); }
+
+QString Launcher::statusColour() const { return toQString(statusRow(m_running, m_playing, m_installed).colour); }
+
+QString Launcher::updateOffer() const
+{
+    return m_newer ? toQString(kelvane::updateOffer(m_newer->version)) : QString();
+}
+
+bool Launcher::updateAllowed() const { return !m_running && !m_playing; }
+
+QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(m_playing)); }
+
+QVariantMap Launcher::editionLabel(const QString& edition) const
+{
+    EditionLabel label = kelvane::editionLabel(edition.toStdString());
+    return { { "name", toQString(label.name) }, { "word", toQString(label.chip.text) },
+        { "colour", toQString(label.chip.colour) } };
+}
+
+QList<QUrl> Launcher::fileLocations(const QList<QUrl>& locations) const
+{
+    QList<QUrl> files;
+    for (const QUrl& location : locations) {
+        if (location.isLocalFile() && !location.toLocalFile().isEmpty())
+            files << location;
+    }
+    return files;
+}
+
+void Launcher::openLink(const QUrl& link)
+{
+    if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
+        m_services.open(link);
+}
+
+void Launcher::shown()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    checkForUpdate(false);
+    loadMods();
+    connect(this, &Launcher::installedChanged, this, &Launcher::loadMods);
+}
+
+} // namespace kelvane

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Layouts
+
+// One message in a tinted strip: one line until "More" shows it whole, and a "Report" link when the
+// message has a page for reporting it. The text can be selected and copied, never edited.
+Rectangle {
+    id: banner
+
+    property string icon
+    property color tint: Theme.amber
+    property string text
+    // A web page offered through "Report"; undefined or null for none.
+    property var link
+    property bool open: false
+    readonly property bool hasLink: link !== undefined && link !== null && link.toString() !== ""
+
+    signal reportRequested(url link)
+
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: row.implicitHeight + 18
+    radius: 10
+    color: Theme.faded(tint, 0.12)
+    border.color: Theme.faded(tint, 0.35)
+    border.width: 1
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: text
+
+    TextMetrics {
+        id: oneLine
+        font: message.font
+        text: banner.text
+        elide: Text.ElideRight
+        elideWidth: message.width
+    }
+
+    RowLayout {
+        id: row
+
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 9
+        anchors.bottomMargin: 9
+        spacing: 8
+
+        Symbol {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: Math.round((message.lineHeight - implicitHeight) / 2)
+            name: banner.icon
+            color: banner.tint
+        }
+        TextEdit {
+            id: message
+
+            // One line's height, so the icon and the buttons line up with the first line.
+            readonly property real lineHeight: oneLine.height
+
+            Layout.fillWidth: true
+            Layout.minimumWidth: 40
+            Layout.alignment: Qt.AlignTop
+            Layout.rightMargin: 4
+            text: banner.open ? banner.text : oneLine.elidedText
+            textFormat: TextEdit.PlainText
+            wrapMode: banner.open ? TextEdit.Wrap : TextEdit.NoWrap
+            readOnly: true
+            selectByMouse: true
+            persistentSelection: false
+            activeFocusOnPress: true
+            color: Theme.text
+            selectionColor: Theme.faded(Theme.gold, 0.45)
+            selectedTextColor: Theme.text
+            font.pixelSize: 13
+            Accessible.role: Accessible.StaticText
+            Accessible.name: banner.text
+        }
+        LinkButton {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: Math.round((message.lineHeight - implicitHeight) / 2)
+            text: banner.open ? "Less" : "More"
+            labelColour: banner.tint
+            font.weight: Font.Medium
+            onClicked: banner.open = !banner.open
+        }
+        LinkButton {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: Math.round((message.lineHeight - implicitHeight) / 2)
+            visible: banner.hasLink
+            text: "Report"
+            labelColour: banner.tint
+            font.weight: Font.Medium
+            onClicked: banner.reportRequested(banner.link)
+        }
+    }
+}

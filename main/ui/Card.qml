@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Layouts
+
+// A titled panel; what it holds is given as its children, stacked at the leading edge.
+Rectangle {
+    id: card
+
+    // The caption, drawn in capitals; empty for a card without one.
+    property string title: ""
+    default property alias content: stack.data
+
+    implicitWidth: stack.implicitWidth + 28
+    implicitHeight: stack.implicitHeight + 28
+    radius: 12
+    color: Theme.card
+    border.color: Theme.stroke
+    border.width: 1
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: title
+
+    ColumnLayout {
+        id: stack
+
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 10
+
+        PlainLabel {
+            visible: card.title !== ""
+            text: card.title.toUpperCase()
+            color: Theme.dim
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.8
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+
+// An edition's name with a small coloured chip for its grade. label is what the launcher's
+// editionLabel gives: "name", and the chip's "word" and "colour".
+Row {
+    id: chip
+
+    property var label: ({
+            "name": "",
+            "word": "",
+            "colour": "amber"
+        })
+    readonly property color tint: Theme.named(label.colour)
+
+    spacing: 8
+
+    PlainLabel {
+        objectName: "editionName"
+        anchors.verticalCenter: parent.verticalCenter
+        text: chip.label.name
+        font.pixelSize: 14
+        font.weight: Font.Medium
+    }
+    Rectangle {
+        objectName: "editionGrade"
+        anchors.verticalCenter: parent.verticalCenter
+        implicitWidth: word.implicitWidth + 16
+        implicitHeight: word.implicitHeight + 6
+        width: implicitWidth
+        height: implicitHeight
+        radius: height / 2
+        color: Theme.faded(chip.tint, 0.15)
+
+        PlainLabel {
+            id: word
+            anchors.centerIn: parent
+            text: chip.label.word
+            color: chip.tint
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
+    }
+}

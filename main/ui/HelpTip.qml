@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Hover help in the window's colours.
+ToolTip {
+    id: tip
+
+    delay: 500
+    padding: 8
+    font.pixelSize: 12
+    contentItem: Text {
+        text: tip.text
+        font: tip.font
+        color: Theme.text
+        textFormat: Text.PlainText
+    }
+    background: Rectangle {
+        color: Qt.lighter(Theme.card, 1.35)
+        radius: 6
+        border.color: Theme.stroke
+        border.width: 1
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A borderless text button in an accent colour, for links and small toggles inside a strip.
+ActionButton {
+    id: control
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    padding: 2
+    font.pixelSize: 12
+
+    contentItem: Text {
+        text: control.text
+        font.pixelSize: control.font.pixelSize
+        font.weight: control.font.weight
+        font.underline: control.hovered
+        color: control.labelColour
+        opacity: control.down ? 0.7 : 1
+        textFormat: Text.PlainText
+        Accessible.ignored: true
+    }
+
+    background: Item {
+        FocusMark {
+            shown: control.visualFocus
+            cornerRadius: 4
+        }
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+}

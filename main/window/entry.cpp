@@ -1,0 +1,24 @@
+// The window's face of the launcher, loaded by the executable only when no command-line mode is asked for.
+
+#include "app/launcher.h"
+#include "core/locations.h"
+#include "main_window.h"
+
+#include <QApplication>
+
+extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc, char** argv)
+{
+    std::optional<std::filesystem::path> bundle = kelvane::bundleURL();
+    std::filesystem::path resources = bundle ? *bundle / "Contents" / "Resources" : std::filesystem::path();
+    // Widgets, because the about panel and the alerts are dialogs of the desktop, not of the views.
+    QApplication application(argc, argv);
+    kelvane::prepareApplication(resources);
+
+    kelvane::Launcher launcher;
+    kelvane::MainWindow window(launcher);
+    if (!window.mainView())
+        return 1;
+    QStringList arguments = application.arguments();
+    arguments.removeFirst();
+    return kelvane::runApplication(launcher, window, arguments);
+}

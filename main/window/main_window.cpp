@@ -1,0 +1,96 @@
+#include "main_window.h"
+
+#include "app/launcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KelvanePlugin)
+
+namespace kelvane {
+
+void prepareApplication(const std::filesystem::path& resources)
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Kelvane Launcher"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Launcher"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelvane.launcher"));
+    // Every control is drawn by the views themselves; the desktop's style must not reach them.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QString folder = QString::fromStdString(resources.string());
+    QFontDatabase::addApplicationFont(folder + QStringLiteral("/fonts/MaterialIcons-Regular.ttf"));
+    QString icon = folder + QStringLiteral("/kelvane.png");
+    if (QFileInfo::exists(icon))
+        QGuiApplication::setWindowIcon(QIcon(icon));
+    qmlRegisterUncreatableType<Launcher>(
+        "Kelvane.App", 1, 0, "Launcher", QStringLiteral("The window's launcher is made by the application"));
+}
+
+MainWindow::MainWindow(Launcher& launcher)
+{
+    // Painted before the first frame, so the window never flashes white.
+    setColor(QColor::fromRgbF(0.09f, 0.078f, 0.098f));
+    setResizeMode(QQuickView::SizeViewToRootObject);
+    engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    setInitialProperties({ { QStringLiteral("launcher"), QVariant::fromValue(&launcher) } });
+    setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/MainView.qml")));
+    if (QQuickItem* root = rootObject()) {
+        connect(root, &QQuickItem::widthChanged, this, &MainWindow::fitContent);
+        connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
+    }
+    fitContent();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QQuickView::closeEvent(event);
+    emit closed();
+}
+
+void MainWindow::fitContent()
+{
+    QQuickItem* root = rootObject();
+    if (!root)
+        return;
+    QSize size(qRound(root->width()), qRound(root->height()));
+    setMinimumSize(size);
+    setMaximumSize(size);
+    resize(size);
+}
+
+int runApplication(Launcher& launcher, MainWindow& window, const QStringList& arguments)
+{
+    QMetaObject::Connection stopping
+        = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { stopSetupOnQuit(); });
+    QMetaObject::Connection closing = QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
+    window.show();
+    QTimer::singleShot(0, &launcher, [&launcher, files = openedFiles(arguments)] {
+        for (const QUrl& file : files)
+            launcher.add({ file });
+    });
+    int status = QCoreApplication::exec();
+    QObject::disconnect(stopping);
+    QObject::disconnect(closing);
+    return status;
+}
+
+QList<QUrl> openedFiles(const QStringList& arguments)
+{
+    QList<QUrl> files;
+    for (const QString& argument : arguments) {
+        QFileInfo item(argument);
+        if (!argument.isEmpty() && item.exists())
+            files << QUrl::fromLocalFile(item.absoluteFilePath());
+    }
+    return files;
+}
+
+} // namespace kelvane

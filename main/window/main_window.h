@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QQuickView>
+#include <QStringList>
+#include <QUrl>
+#include <filesystem>
+
+namespace kelvane {
+
+class Launcher;
+
+// What the application needs before its window: its names (the desktop shows the display name as the
+// window's title and uses the desktop file name as its class and app id), the controls' own style, the
+// icon font and the application icon from the bundle's resources, and the app layer's types for QML.
+void prepareApplication(const std::filesystem::path& resources);
+
+// The launcher's one window: MainView on the launcher, 600 wide and as tall as its content, following
+// it as regions come and go; the user cannot resize it.
+class MainWindow final : public QQuickView {
+    Q_OBJECT
+public:
+    explicit MainWindow(Launcher& launcher);
+
+    QQuickItem* mainView() const { return rootObject(); }
+
+signals:
+    // The user closed the window; the application quits.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fitContent();
+};
+
+// Shows the window and runs the application until the window is closed. A setup tool still running then
+// is stopped before this returns; a running game is left alone. Files named by arguments (the program's
+// own name excluded) are added as inputs once the window is shown, as if dropped.
+int runApplication(Launcher& launcher, MainWindow& window, const QStringList& arguments);
+
+// The arguments that name an existing file or folder, as locations, in order: what a file manager's
+// "Open With" hands over. Other words are not ours to interpret.
+QList<QUrl> openedFiles(const QStringList& arguments);
+
+} // namespace kelvane
