@@ -25,6 +25,7 @@ public:
     QList<QUrl> chooseItems(const QString&) override { return {}; }
     bool moveToTrash(const QString&, QString&) override { return false; }
     void open(const QUrl&) override { }
+    void about(const kelvane::AboutPanel&) override { }
     void quit() override { }
 };
 

@@ -169,6 +169,8 @@ public:
     // The window's first showing: the silent update check, then the mods; from then on the mods are
     // reloaded whenever the game is installed or removed. Later calls do nothing.
     Q_INVOKABLE void shown();
+    // The about panel: the application's name, its version and the credits.
+    Q_INVOKABLE void about();
 
 signals:
     // Any of the window's values above may have changed.

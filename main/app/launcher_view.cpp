@@ -64,4 +64,9 @@ void Launcher::shown()
     connect(this, &Launcher::installedChanged, this, &Launcher::loadMods);
 }
 
+void Launcher::about()
+{
+    m_services.about({ QStringLiteral("Kelvane Launcher"), QString::fromStdString(m_version), credits() });
+}
+
 } // namespace kelvane

@@ -17,6 +17,13 @@ struct Confirmation {
     QString cancelButton;
 };
 
+// The about panel: the application's name, its version and icon, and the credits, all plain text.
+struct AboutPanel {
+    QString name;
+    QString version;
+    QString credits;
+};
+
 struct ConfirmationAnswer {
     bool confirmed = false;
     bool checked = false; // the checkbox, when there was one
@@ -37,6 +44,8 @@ public:
     virtual bool moveToTrash(const QString& path, QString& reason) = 0;
     // Shows a folder in the file browser or a web page in the browser.
     virtual void open(const QUrl& location) = 0;
+    // Shows the about panel; returns when it is dismissed.
+    virtual void about(const AboutPanel& panel) = 0;
     // Asks the application to quit once the current event has been handled.
     virtual void quit() = 0;
 };

@@ -7,6 +7,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -83,6 +86,22 @@ bool QtPlatformServices::moveToTrash(const QString& path, QString& reason)
 }
 
 void QtPlatformServices::open(const QUrl& location) { QDesktopServices::openUrl(location); }
+
+void QtPlatformServices::about(const AboutPanel& panel)
+{
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("About ") + panel.name);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(panel.name + QStringLiteral("\nVersion ") + panel.version);
+    // The credits name the game folder, which may hold anything a path can; the label shows it as it is.
+    box.setInformativeText(panel.credits);
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    QIcon icon = QGuiApplication::windowIcon();
+    if (!icon.isNull())
+        box.setIconPixmap(icon.pixmap(64, 64));
+    box.exec();
+}
 
 void QtPlatformServices::quit()
 {

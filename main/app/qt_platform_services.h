@@ -12,6 +12,7 @@ public:
     QList<QUrl> chooseItems(const QString& message) override;
     bool moveToTrash(const QString& path, QString& reason) override;
     void open(const QUrl& location) override;
+    void about(const AboutPanel& panel) override;
     void quit() override;
 };
 

@@ -10,7 +10,7 @@ Text {
     readonly property var glyphs: ({
             "exclamationmark.triangle.fill": "\ue002",
             "xmark.octagon.fill": "\ue99a",
-            "arrow.down.circle.fill": "\uf181",
+            "arrow.down.circle.fill": "\uf000",
             "tray.and.arrow.down": "\ue168",
             "doc.fill": "\ue24d",
             "doc.text": "\ue873",

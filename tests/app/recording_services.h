@@ -18,6 +18,7 @@ public:
     QStringList panelMessages;
     QStringList trashed;
     QList<QUrl> opened;
+    std::vector<AboutPanel> aboutPanels;
     int quitRequests = 0;
 
     ConfirmationAnswer confirm(const Confirmation& question) override
@@ -41,6 +42,7 @@ public:
     }
     bool moveToTrash(const QString& path, QString& reason) override;
     void open(const QUrl& location) override { opened << location; }
+    void about(const AboutPanel& panel) override { aboutPanels.push_back(panel); }
     void quit() override { ++quitRequests; }
 };
 

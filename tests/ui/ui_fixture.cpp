@@ -1,0 +1,146 @@
+#include "ui_fixture.h"
+
+#include "core/locations.h"
+
+#include <QDir>
+#include <QTest>
+#include <csignal>
+#include <cstdlib>
+
+namespace kelvane::testing {
+
+namespace {
+
+void collect(QAccessibleInterface* node, QList<AccessibleNode>& nodes)
+{
+    if (!node)
+        return;
+    nodes << AccessibleNode { node, node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description),
+        node->state() };
+    for (int index = 0; index < node->childCount(); ++index)
+        collect(node->child(index), nodes);
+}
+
+} // namespace
+
+QList<AccessibleNode> accessibleTree(QObject* root)
+{
+    QList<AccessibleNode> nodes;
+    collect(QAccessible::queryAccessibleInterface(root), nodes);
+    return nodes;
+}
+
+AccessibleNode accessibleNode(QObject* root, QAccessible::Role role, const QString& name)
+{
+    QList<AccessibleNode> found;
+    for (const AccessibleNode& node : accessibleTree(root)) {
+        if (node.role == role && node.name == name && !node.state.invisible)
+            found << node;
+    }
+    if (found.size() != 1) {
+        qWarning() << "accessible nodes with role" << role << "and name" << name << ":" << found.size();
+        return {};
+    }
+    return found.first();
+}
+
+bool hasAccessibleNode(QObject* root, QAccessible::Role role, const QString& name)
+{
+    for (const AccessibleNode& node : accessibleTree(root)) {
+        if (node.role == role && node.name == name && !node.state.invisible)
+            return true;
+    }
+    return false;
+}
+
+WindowFixture::WindowFixture(const std::string& version, const std::string& updateKey)
+    : bundle(version, updateKey)
+{
+    feed.serve("/feed", 200, "[]");
+    ::setenv("KELVANE_RELEASES_URL", feed.url("/feed").toString().toUtf8().constData(), 1);
+    bundle.useStandIns();
+}
+
+WindowFixture::~WindowFixture()
+{
+    stopSiblings();
+    window.reset();
+    launcher.reset();
+    removeGameData();
+}
+
+void WindowFixture::open()
+{
+    if (!launcher)
+        launcher = std::make_unique<Launcher>(services, bundle.path());
+    window = std::make_unique<MainWindow>(*launcher);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE(feed.requests("/feed"), 1);
+}
+
+QQuickItem* WindowFixture::item(const char* name) const
+{
+    return window->mainView()->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+QImage WindowFixture::grab() const
+{
+    QCoreApplication::processEvents();
+    return window->grabWindow();
+}
+
+void WindowFixture::screenshot(const QString& name) const
+{
+    QString folder = QStringLiteral(KELVANE_SCREENSHOT_PATH);
+    QDir().mkpath(folder);
+    QString suffix = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("@2x") : QString();
+    QImage picture = grab();
+    QVERIFY(picture.save(folder + "/" + name + suffix + ".png"));
+}
+
+void WindowFixture::offerRelease(const QString& version)
+{
+    feed.serve("/feed", 200,
+        QStringLiteral(R"([{"tag_name": "v%1", "html_url": "https://example.org/releases/%1", "assets": []}])")
+            .arg(version)
+            .toUtf8());
+    launcher->checkForUpdate(false);
+    QTRY_VERIFY(launcher->newer().has_value());
+}
+
+void WindowFixture::blockingSibling(const char* name)
+{
+    bundle.script(name, "echo $$ >> \"$HOME/siblings\"\nexec sleep 60");
+}
+
+void WindowFixture::stopSiblings()
+{
+    std::filesystem::path list = testHome().path() / "siblings";
+    for (const QString& line : QString::fromStdString(readText(list)).split('\n', Qt::SkipEmptyParts))
+        ::kill(line.toInt(), SIGKILL);
+    std::filesystem::remove(list);
+}
+
+QColor pixelAt(const QImage& image, QPointF logical)
+{
+    qreal scale = image.devicePixelRatio();
+    return image.pixelColor(qRound(logical.x() * scale), qRound(logical.y() * scale));
+}
+
+bool near(const QColor& actual, const QColor& expected, int tolerance)
+{
+    bool close = std::abs(actual.red() - expected.red()) <= tolerance
+        && std::abs(actual.green() - expected.green()) <= tolerance
+        && std::abs(actual.blue() - expected.blue()) <= tolerance;
+    if (!close)
+        qWarning() << "colour" << actual.name() << "expected" << expected.name();
+    return close;
+}
+
+void writeInstallMarker(const std::string& edition)
+{
+    writeText(gameURL() / ".kv1-installed", edition.empty() ? "" : "edition=" + edition + "\n");
+}
+
+} // namespace kelvane::testing
