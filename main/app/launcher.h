@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QFont;
 class QIODevice;
 class QNetworkAccessManager;
 class QProcess;
@@ -172,9 +173,52 @@ public:
     // The about panel: the application's name, its version and the credits.
     Q_INVOKABLE void about();
 
+    // The setup card: the inputs' last path components, the input button's label, the four phases as
+    // "text", "symbol", "symbolColour" and "textColour" (theme colour names), and which of the phases,
+    // the bar and the supported-editions note are shown.
+    Q_PROPERTY(QStringList inputNames READ inputNames NOTIFY inputsChanged)
+    Q_PROPERTY(QString chooseLabel READ chooseLabel NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList phases READ phases NOTIFY phasesChanged)
+    Q_PROPERTY(bool phasesShown READ phasesShown NOTIFY phasesChanged)
+    Q_PROPERTY(bool progressShown READ progressShown NOTIFY phasesChanged)
+    // The footer: the main action's labels and states, and the start-map picker's entries, the first
+    // standing for the normal start; the chosen entry's index reads and writes startMap.
+    Q_PROPERTY(QString installLabel READ installLabel NOTIFY viewChanged)
+    Q_PROPERTY(bool installAllowed READ installAllowed NOTIFY viewChanged)
+    Q_PROPERTY(QString installHelp READ installHelp NOTIFY viewChanged)
+    Q_PROPERTY(QString playLabel READ playLabel NOTIFY viewChanged)
+    Q_PROPERTY(bool playAllowed READ playAllowed NOTIFY viewChanged)
+    Q_PROPERTY(QStringList startMapChoices READ startMapChoices NOTIFY startMapsChanged)
+    Q_PROPERTY(int startMapChoice READ startMapChoice WRITE setStartMapChoice NOTIFY startMapChoiceChanged)
+    QStringList inputNames() const;
+    QString chooseLabel() const;
+    QVariantList phases() const;
+    bool phasesShown() const;
+    bool progressShown() const;
+    QString installLabel() const;
+    bool installAllowed() const;
+    QString installHelp() const;
+    QString playLabel() const;
+    bool playAllowed() const;
+    QStringList startMapChoices() const;
+    int startMapChoice() const;
+    void setStartMapChoice(int choice);
+    // A name cut in its middle to fit width in font, its extension kept whole so the kind stays visible.
+    Q_INVOKABLE QString shortenedName(const QString& name, const QFont& font, qreal width) const;
+    // A mod row's arrows for its place among the switched-on mods: "shown", "upDimmed", "downDimmed",
+    // "upEnabled", "downEnabled".
+    Q_INVOKABLE QVariantMap modArrows(int position, int switchedOn, bool playing) const;
+    // The "More" menu's entries in order as "key", "text" and "enabled" (a divider has an empty key);
+    // counts the gamepad bindings now, without changing the settings.
+    Q_INVOKABLE QVariantList menuEntries() const;
+    // Runs the menu entry with that key, when the menu would offer it enabled now.
+    Q_INVOKABLE void chooseMenuEntry(const QString& key);
+
 signals:
     // Any of the window's values above may have changed.
     void viewChanged();
+    void phasesChanged();
+    void startMapChoiceChanged();
 
 signals:
     void inputsChanged();

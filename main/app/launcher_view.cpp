@@ -11,9 +11,13 @@ QString toQString(const std::string& text) { return QString::fromStdString(text)
 
 void Launcher::announceViewChanges()
 {
-    for (auto field :
-        { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged, &Launcher::installedChanged })
+    for (auto field : { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged,
+             &Launcher::installedChanged, &Launcher::updatingChanged })
         connect(this, field, this, &Launcher::viewChanged);
+    for (auto field : { &Launcher::stepChanged, &Launcher::runningChanged })
+        connect(this, field, this, &Launcher::phasesChanged);
+    for (auto field : { &Launcher::startMapChanged, &Launcher::startMapsChanged })
+        connect(this, field, this, &Launcher::startMapChoiceChanged);
 }
 
 bool Launcher::setup() const { return showsSetup(m_installed, m_running, !m_inputs.isEmpty()); }

@@ -13,7 +13,7 @@ Rectangle {
     // True while files are dragged over the window; the setup card lights up its drop zone.
     property bool dropping: false
     // The button Return presses when the keyboard is on no other button (Install or Play).
-    property Item defaultButton: null
+    readonly property Item defaultButton: footer.defaultButton
     readonly property bool hasNewer: launcher.newer !== undefined && launcher.newer !== null
 
     function pressDefault() {
@@ -230,6 +230,19 @@ Rectangle {
 
             // The card for the current state comes first: the setup card while launcher.setup holds,
             // the installed game otherwise.
+            SetupCard {
+                objectName: "setupCard"
+                Layout.fillWidth: true
+                visible: view.launcher.setup
+                launcher: view.launcher
+                dropping: view.dropping
+            }
+            InstalledCard {
+                objectName: "installedCard"
+                Layout.fillWidth: true
+                visible: !view.launcher.setup
+                launcher: view.launcher
+            }
             Loader {
                 objectName: "warningBanner"
                 Layout.fillWidth: true
@@ -254,13 +267,13 @@ Rectangle {
                     text: view.launcher.error
                 }
             }
-            // The footer's place: its row of the menu and the main action, 6 more points below the rest.
-            Item {
+            Footer {
                 id: footer
 
                 objectName: "footer"
                 Layout.fillWidth: true
                 Layout.topMargin: 6
+                launcher: view.launcher
             }
         }
     }

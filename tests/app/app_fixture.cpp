@@ -91,8 +91,11 @@ FieldLog::FieldLog(QObject* watched)
 {
     const QMetaObject* meta = watched->metaObject();
     QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("changed()"));
-    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index)
-        connect(watched, meta->property(index).notifySignal(), this, slot);
+    // Several values may share one signal; each signal is heard once and logs every value it announces.
+    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
+        if (meta->property(index).hasNotifySignal())
+            connect(watched, meta->property(index).notifySignal(), this, slot, Qt::UniqueConnection);
+    }
 }
 
 QStringList FieldLog::of(const QString& field) const

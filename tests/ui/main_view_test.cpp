@@ -262,7 +262,9 @@ private slots:
         qreal collapsed = warning->height();
         QList<AccessibleNode> mores;
         for (const AccessibleNode& node : accessibleTree(fixture.window.get()))
-            if (node.role == QAccessible::Button && node.name == "More" && !node.state.invisible)
+            // The footer's menu button is named "More" too.
+            if (node.role == QAccessible::Button && node.name == "More" && !node.state.invisible
+                && node.interface->object()->objectName() != "more")
                 mores << node;
         QCOMPARE(mores.size(), 2);
         press(mores.first());

@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A borderless icon button of a mod row. One that cannot move the mod further is drawn faint; its
+// colour says so, so it is not faded a second time for being disabled.
+ActionButton {
+    id: control
+
+    property bool dimmed: false
+
+    display: AbstractButton.IconOnly
+    padding: 2
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    labelColour: dimmed ? Theme.faded(Theme.dim, 0.4) : Theme.text
+    opacity: dimmed || enabled ? 1 : 0.45
+
+    background: Item {
+        FocusMark {
+            shown: control.visualFocus
+            cornerRadius: 4
+        }
+    }
+}

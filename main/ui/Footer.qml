@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The bottom row: the "More" menu, then the main action, Install while there is something to install,
+// otherwise the start-map picker and Play.
+RowLayout {
+    id: footer
+
+    required property var launcher
+    // The button Return presses: Install or Play, whichever is shown.
+    readonly property Item defaultButton: launcher.setup ? installButton : playButton
+
+    ActionButton {
+        id: moreButton
+
+        objectName: "more"
+        text: "More"
+        symbol: "ellipsis.circle"
+        labelColour: Theme.dim
+        leftPadding: 2
+        rightPadding: 4
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: 30
+        // The entries and their states are read as the menu opens, the gamepad count with them.
+        onClicked: {
+            moreMenu.entries = footer.launcher.menuEntries();
+            moreMenu.popup(moreButton, 0, moreButton.height + 4);
+        }
+
+        background: Item {
+            FocusMark {
+                shown: moreButton.visualFocus
+                cornerRadius: 6
+            }
+        }
+    }
+
+    Menu {
+        id: moreMenu
+
+        objectName: "moreMenu"
+        property var entries: []
+
+        padding: 5
+        implicitWidth: 250
+        background: Rectangle {
+            radius: 8
+            color: Qt.lighter(Theme.card, 1.25)
+            border.color: Theme.stroke
+            border.width: 1
+        }
+
+        // Each entry becomes a menu item, the divider a separator, so a screen reader tells them apart.
+        Instantiator {
+            model: moreMenu.entries
+
+            delegate: QtObject {
+                required property var modelData
+
+                readonly property Item item: modelData.key === "" ? divider.createObject(null)
+                                                                  : menuEntry.createObject(null, {
+                                                                                               "entry": modelData
+                                                                                           })
+            }
+            onObjectAdded: (index, object) => moreMenu.insertItem(index, object.item)
+            onObjectRemoved: (index, object) => {
+                moreMenu.removeItem(object.item);
+                object.item.destroy();
+            }
+        }
+    }
+
+    Component {
+        id: divider
+
+        MenuSeparator {
+            topPadding: 4
+            bottomPadding: 4
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.stroke
+            }
+        }
+    }
+
+    Component {
+        id: menuEntry
+
+        MenuItem {
+            id: item
+
+            property var entry
+
+            objectName: "menu " + entry.text
+            text: entry.text
+            enabled: entry.enabled
+            implicitHeight: 28
+            leftPadding: 10
+            rightPadding: 10
+            Accessible.name: text
+            Accessible.onPressAction: choose()
+            onTriggered: footer.launcher.chooseMenuEntry(entry.key)
+
+            function choose() {
+                if (!enabled)
+                    return
+                moreMenu.close();
+                footer.launcher.chooseMenuEntry(entry.key);
+            }
+
+            contentItem: Text {
+                text: item.text
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.text
+                opacity: item.enabled ? 1 : 0.4
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+            background: Rectangle {
+                radius: 5
+                color: item.highlighted ? Theme.faded(Theme.gold, 0.22) : "transparent"
+            }
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+    }
+
+    GoldButton {
+        id: installButton
+
+        objectName: "install"
+        visible: footer.launcher.setup
+        text: footer.launcher.installLabel
+        minimumLabelWidth: 110
+        enabled: footer.launcher.installAllowed
+        help: footer.launcher.installHelp
+        onClicked: footer.launcher.install()
+    }
+
+    ComboBox {
+        id: picker
+
+        objectName: "startMap"
+        visible: !footer.launcher.setup && footer.launcher.startMapChoices.length > 1
+        model: footer.launcher.startMapChoices
+        currentIndex: footer.launcher.startMapChoice
+        enabled: footer.launcher.playAllowed
+        focusPolicy: Qt.StrongFocus
+        font.pixelSize: 13
+        opacity: enabled ? 1 : 0.45
+        leftPadding: 10
+        rightPadding: 26
+        implicitHeight: 30
+        onActivated: index => footer.launcher.startMapChoice = index
+        Accessible.name: "Start map"
+        Accessible.description: displayText
+
+        contentItem: Text {
+            text: picker.displayText
+            textFormat: Text.PlainText
+            font: picker.font
+            color: Theme.dim
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+        indicator: Symbol {
+            x: picker.width - width - 6
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.down"
+            color: Theme.dim
+        }
+        background: Rectangle {
+            radius: 8
+            color: picker.down ? Theme.faded(Theme.white, 0.07) : "transparent"
+
+            FocusMark {
+                shown: picker.visualFocus
+                cornerRadius: 8
+            }
+        }
+        delegate: ItemDelegate {
+            id: choice
+
+            required property string modelData
+            required property int index
+
+            width: picker.popup.width - 10
+            text: modelData
+            highlighted: picker.highlightedIndex === index
+            Accessible.role: Accessible.MenuItem
+            Accessible.name: modelData
+            contentItem: Text {
+                text: choice.text
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.text
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 5
+                color: choice.highlighted ? Theme.faded(Theme.gold, 0.22) : "transparent"
+            }
+        }
+        popup: Popup {
+            y: picker.height + 4
+            width: Math.max(picker.width, 240)
+            padding: 5
+            implicitHeight: contentItem.implicitHeight + 10
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: picker.popup.visible ? picker.delegateModel : null
+                currentIndex: picker.highlightedIndex
+            }
+            background: Rectangle {
+                radius: 8
+                color: Qt.lighter(Theme.card, 1.25)
+                border.color: Theme.stroke
+                border.width: 1
+            }
+        }
+    }
+
+    GoldButton {
+        id: playButton
+
+        objectName: "play"
+        visible: !footer.launcher.setup
+        text: footer.launcher.playLabel
+        symbol: "play.fill"
+        minimumLabelWidth: 110
+        enabled: footer.launcher.playAllowed
+        onClicked: footer.launcher.play()
+    }
+}

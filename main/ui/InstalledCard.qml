@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The installed game: its edition and folders, then the mods with their switches, order and notice.
+ColumnLayout {
+    id: installed
+
+    required property var launcher
+    readonly property bool hasEdition: launcher.edition !== undefined && launcher.edition !== null
+
+    spacing: 12
+
+    Card {
+        objectName: "gameCard"
+        Layout.fillWidth: true
+        title: "Game"
+
+        EditionChip {
+            objectName: "editionChip"
+            visible: installed.hasEdition
+            label: installed.launcher.editionLabel(installed.hasEdition ? installed.launcher.edition : "")
+        }
+        PlainLabel {
+            objectName: "installedLabel"
+            visible: !installed.hasEdition
+            text: "Installed"
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            QuietButton {
+                objectName: "savedGames"
+                text: "Saved Games"
+                symbol: "folder"
+                onClicked: installed.launcher.open(installed.launcher.savesURL)
+            }
+            QuietButton {
+                objectName: "logs"
+                text: "Logs"
+                symbol: "doc.text"
+                onClicked: installed.launcher.open(installed.launcher.logsURL)
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            PlainLabel {
+                text: "Drop other game files here to reinstall"
+                color: Theme.dim
+                font.pixelSize: 11
+            }
+        }
+    }
+
+    Card {
+        objectName: "modsCard"
+        Layout.fillWidth: true
+        title: "Mods"
+
+        PlainLabel {
+            objectName: "noMods"
+            Layout.fillWidth: true
+            visible: modRows.count === 0
+            text: "No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off."
+            color: Theme.dim
+            font.pixelSize: 12
+            wrapMode: Text.WordWrap
+        }
+        ListView {
+            id: modRows
+
+            objectName: "modRows"
+            readonly property bool overflowing: contentHeight > height + 0.5
+
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, 128)
+            visible: count > 0
+            clip: true
+            spacing: 2
+            boundsBehavior: Flickable.StopAtBounds
+            model: installed.launcher.modList
+            Accessible.role: Accessible.List
+            Accessible.name: "Mods"
+
+            delegate: ModRow {
+                required property var model
+
+                width: modRows.width - (modRows.overflowing ? scrollIndicator.width + 4 : 0)
+                launcher: installed.launcher
+                name: model.name
+                on: model.enabled
+                missing: model.missing
+                position: model.position
+                switchedOn: installed.launcher.modList.enabledCount
+            }
+
+            ScrollBar.vertical: ScrollBar {
+                id: scrollIndicator
+
+                objectName: "modScrollIndicator"
+                policy: modRows.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                width: 6
+                contentItem: Rectangle {
+                    implicitWidth: 6
+                    radius: 3
+                    color: Theme.faded(Theme.white, 0.25)
+                }
+                background: Rectangle {
+                    radius: 3
+                    color: Theme.faded(Theme.white, 0.05)
+                }
+            }
+        }
+        RowLayout {
+            objectName: "modsNotice"
+            Layout.fillWidth: true
+            visible: installed.launcher.modsNotice.length > 0
+            spacing: 6
+
+            Symbol {
+                Layout.alignment: Qt.AlignTop
+                name: "info.circle"
+                color: Theme.amber
+                font.pixelSize: 15
+            }
+            PlainLabel {
+                objectName: "modsNoticeText"
+                Layout.fillWidth: true
+                text: installed.launcher.modsNotice.join("\n")
+                color: Theme.dim
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+
+            QuietButton {
+                objectName: "openMods"
+                text: "Open Mods Folder"
+                symbol: "folder.badge.plus"
+                onClicked: installed.launcher.open(installed.launcher.modsURL)
+            }
+            QuietButton {
+                objectName: "refresh"
+                text: "Refresh"
+                help: "Refresh"
+                symbol: "arrow.clockwise"
+                display: AbstractButton.IconOnly
+                onClicked: installed.launcher.loadMods()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            PlainLabel {
+                objectName: "orderHint"
+                visible: installed.launcher.modList.enabledCount > 0
+                text: "Lower in the list wins"
+                color: Theme.dim
+                font.pixelSize: 11
+            }
+        }
+    }
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// One mod of the list: its switch, its name and, while it is switched on, the arrows that move it.
+Rectangle {
+    id: row
+
+    required property var launcher
+    property string name
+    property bool on: false
+    property bool missing: false
+    // The place among the switched-on mods, -1 while off; and how many are on.
+    property int position: -1
+    property int switchedOn: 0
+    readonly property var arrows: launcher.modArrows(position, switchedOn, launcher.playing)
+
+    objectName: "mod " + name
+    implicitHeight: line.implicitHeight + 10
+    radius: 8
+    color: on ? Theme.faded(Theme.white, 0.04) : "transparent"
+
+    RowLayout {
+        id: line
+
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+        spacing: 10
+
+        GoldSwitch {
+            id: modSwitch
+
+            objectName: "switch"
+            text: row.name
+            checked: row.on
+            enabled: !row.launcher.playing
+            onToggled: {
+                row.launcher.setMod(row.name, checked);
+                // The switch shows the mod's state, not the click: the list may have refused the change.
+                checked = Qt.binding(() => row.on);
+            }
+        }
+        PlainLabel {
+            objectName: "modName"
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            text: row.name
+            color: row.on ? Theme.text : Theme.dim
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+        PlainLabel {
+            objectName: "folderMissing"
+            visible: row.missing
+            text: "folder missing"
+            color: Theme.amber
+            font.pixelSize: 11
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+        ArrowButton {
+            objectName: "moveUp"
+            visible: row.arrows.shown
+            text: "Move up"
+            symbol: "chevron.up"
+            dimmed: row.arrows.upDimmed
+            enabled: row.arrows.upEnabled
+            onClicked: row.launcher.moveMod(row.name, -1)
+        }
+        ArrowButton {
+            objectName: "moveDown"
+            visible: row.arrows.shown
+            text: "Move down"
+            symbol: "chevron.down"
+            dimmed: row.arrows.downDimmed
+            enabled: row.arrows.downEnabled
+            onClicked: row.launcher.moveMod(row.name, 1)
+        }
+    }
+}
