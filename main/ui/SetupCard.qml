@@ -177,47 +177,47 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: card.launcher.phasesShown
 
-        RowLayout {
+        Row {
+            id: phaseRow
+
+            // The phases spread over the line with the free space shared between them, at least 6 apart.
+            readonly property real phasesWidth: {
+                let total = 0;
+                for (let index = 0; index < phaseGroups.count; ++index)
+                    total += phaseGroups.itemAt(index) ? phaseGroups.itemAt(index).implicitWidth : 0;
+                return total;
+            }
+
             Layout.fillWidth: true
-            spacing: 0
+            spacing: Math.max(6, (width - phasesWidth) / Math.max(1, phaseGroups.count - 1))
 
             Repeater {
+                id: phaseGroups
+
                 model: card.launcher.phases
 
-                delegate: RowLayout {
+                delegate: Row {
                     required property var modelData
                     required property int index
 
-                    Layout.fillWidth: index < 3
-                    spacing: 0
+                    objectName: "phase" + index
+                    spacing: 6
 
-                    RowLayout {
-                        objectName: "phase" + index
-                        spacing: 6
-
-                        Symbol {
-                            objectName: "phaseSymbol"
-                            name: modelData.symbol
-                            color: Theme.named(modelData.symbolColour)
-                            font.pixelSize: 13
-                        }
-                        PlainLabel {
-                            objectName: "phaseText"
-                            // The four phases share one line; wide desktop fonts are drawn a little
-                            // tighter, and only a line still too narrow shortens a text.
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
-                            text: modelData.text
-                            color: Theme.named(modelData.textColour)
-                            font.pixelSize: 12
-                            font.letterSpacing: -0.25
-                            elide: Text.ElideRight
-                        }
+                    Symbol {
+                        objectName: "phaseSymbol"
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: modelData.symbol
+                        color: Theme.named(modelData.symbolColour)
+                        font.pixelSize: 13
                     }
-                    Item {
-                        visible: index < 3
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 6
+                    PlainLabel {
+                        objectName: "phaseText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData.text
+                        color: Theme.named(modelData.textColour)
+                        font.pixelSize: 12
+                        // The four phases share one line; wide desktop fonts are drawn a little tighter.
+                        font.letterSpacing: -0.25
                     }
                 }
             }
