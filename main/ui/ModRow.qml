@@ -45,14 +45,19 @@ Rectangle {
         }
         PlainLabel {
             objectName: "modName"
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            // As wide as the name, shortened only when the rest of the row leaves too little room.
+            Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing
+                - (row.missing ? missingLabel.implicitWidth + line.spacing : 0)
+                - (row.arrows.shown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0)
+                - line.spacing)
             text: row.name
             color: row.on ? Theme.text : Theme.dim
             elide: Text.ElideRight
             Accessible.ignored: true
         }
         PlainLabel {
+            id: missingLabel
+
             objectName: "folderMissing"
             visible: row.missing
             text: "folder missing"
@@ -63,6 +68,8 @@ Rectangle {
             Layout.fillWidth: true
         }
         ArrowButton {
+            id: upArrow
+
             objectName: "moveUp"
             visible: row.arrows.shown
             text: "Move up"
@@ -72,6 +79,8 @@ Rectangle {
             onClicked: row.launcher.moveMod(row.name, -1)
         }
         ArrowButton {
+            id: downArrow
+
             objectName: "moveDown"
             visible: row.arrows.shown
             text: "Move down"
