@@ -69,12 +69,12 @@ class ControlsTest : public QObject {
     {
         QDir().mkpath(QStringLiteral(KELVANE_SCREENSHOT_PATH));
         QString suffix = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("@2x") : QString();
-        QVERIFY(m_view->grabWindow().save(QStringLiteral(KELVANE_SCREENSHOT_PATH "/") + name + suffix + ".png"));
+        QVERIFY(grabLogical(m_view.get()).save(QStringLiteral(KELVANE_SCREENSHOT_PATH "/") + name + suffix + ".png"));
     }
 
     QColor colourAt(QQuickItem* item, QPointF point) const
     {
-        return pixelAt(m_view->grabWindow(), item->mapToScene(point));
+        return pixelAt(grabLogical(m_view.get()), item->mapToScene(point));
     }
 
 private slots:
@@ -102,7 +102,7 @@ private slots:
             chip->setProperty("label", launcher.editionLabel(QString::fromUtf8(cases[index].edition)));
         }
         QCoreApplication::processEvents();
-        QImage picture = m_view->grabWindow();
+        QImage picture = grabLogical(m_view.get());
         for (size_t index = 0; index < std::size(cases); ++index) {
             QQuickItem* chip = named(("chip" + std::to_string(index)).c_str());
             QQuickItem* name = chip->findChild<QQuickItem*>("editionName");
