@@ -39,6 +39,10 @@ MainWindow::MainWindow(Launcher& launcher)
     // Painted before the first frame, so the window never flashes white.
     setColor(QColor::fromRgbF(0.09f, 0.078f, 0.098f));
     setResizeMode(QQuickView::SizeViewToRootObject);
+    // The desktop shows the application's name as the title either way (a title equal to the display
+    // name is not repeated); set, it is also the window's accessible name, by which a screen reader
+    // announces and finds it.
+    setTitle(QGuiApplication::applicationDisplayName());
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     setInitialProperties({ { QStringLiteral("launcher"), QVariant::fromValue(&launcher) } });
     setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/MainView.qml")));

@@ -372,7 +372,8 @@ private slots:
     {
         WindowFixture fixture;
         fixture.open();
-        QCOMPARE(fixture.window->title(), QString());
+        QCOMPARE(fixture.window->title(), QStringLiteral("Kelvane Launcher"));
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Window, "Kelvane Launcher"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Kelvane Launcher"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kelvane.launcher"));
         QCOMPARE(fixture.window->width(), 600);

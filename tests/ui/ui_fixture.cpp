@@ -87,7 +87,14 @@ QQuickItem* WindowFixture::item(const char* name) const
 QImage WindowFixture::grab() const
 {
     QCoreApplication::processEvents();
-    return window->grabWindow();
+    return grabLogical(window.get());
+}
+
+QImage grabLogical(QQuickWindow* window)
+{
+    QImage picture = window->grabWindow();
+    picture.setDevicePixelRatio(window->devicePixelRatio());
+    return picture;
 }
 
 void WindowFixture::screenshot(const QString& name) const

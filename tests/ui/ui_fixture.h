@@ -59,6 +59,8 @@ public:
     void stopSiblings();
 };
 
+// The window's picture, its pixel ratio set so that logical points find their pixels.
+QImage grabLogical(QQuickWindow* window);
 // The colour at a point of the window, in logical pixels.
 QColor pixelAt(const QImage& image, QPointF logical);
 bool near(const QColor& actual, const QColor& expected, int tolerance = 3);

@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""The built launcher on a real X server, read and driven the way a screen reader does.
+
+Run inside its own session bus (dbus-run-session). Starts Xvfb and the launcher from the bundle with a
+temporary home and a feed on 127.0.0.1 that offers a release without a package, finds the window over
+AT-SPI by its accessible names, clicks "Update" at its on-screen extents and reads the error banner it
+brings, then presses the banner's "More" through the accessibility action and finds "Less".
+"""
+import http.server
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+warnings.simplefilter("ignore", DeprecationWarning)
+from gi.repository import Atspi  # noqa: E402
+
+FEED = json.dumps([{"tag_name": "v99.0.0", "html_url": "https://example.org/releases/99.0.0", "assets": []}])
+UNVERIFIABLE = "This update can't be verified automatically. Download it from the release page."
+
+
+class Feed(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        body = FEED.encode()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def nodes(node):
+    yield node
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            yield from nodes(child)
+
+
+def wait_for(what, find, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    sys.exit(f"FAIL: {what} did not appear")
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is not None and app.get_name() == "Kelvane Launcher":
+            return app
+    return None
+
+
+def named(app, role, name):
+    for node in nodes(app):
+        if node.get_role() == role and node.get_name() == name:
+            if node.get_state_set().contains(Atspi.StateType.SHOWING):
+                return node
+    return None
+
+
+def main():
+    launcher = sys.argv[1]
+    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    home = tempfile.mkdtemp(prefix="kelvane-atspi-")
+    display = f":{90 + os.getpid() % 100}"
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stderr=subprocess.DEVNULL)
+    environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=f"{home}/.local/share",
+                       XDG_STATE_HOME=f"{home}/.local/state", QT_QPA_PLATFORM="xcb",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                       KELVANE_RELEASES_URL=f"http://127.0.0.1:{server.server_port}/feed", no_proxy="127.0.0.1")
+    time.sleep(1)
+    window = subprocess.Popen([launcher], env=environment)
+    try:
+        app = wait_for("the application Kelvane Launcher", application)
+        wait_for("the status line", lambda: named(app, Atspi.Role.STATUS_BAR, "Not installed"))
+        frame = wait_for("the launcher's frame", lambda: named(app, Atspi.Role.FRAME, "Kelvane Launcher"))
+        update = wait_for("the Update button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Update"))
+        if not update.get_state_set().contains(Atspi.StateType.ENABLED):
+            sys.exit("FAIL: Update is not enabled")
+        extents = update.get_extents(Atspi.CoordType.SCREEN)
+        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=environment, check=True)
+        wait_for("the error banner", lambda: named(app, Atspi.Role.LABEL, UNVERIFIABLE))
+        more = wait_for("More", lambda: named(app, Atspi.Role.PUSH_BUTTON, "More"))
+        actions = [more.get_action_name(index) for index in range(more.get_n_actions())]
+        more.do_action(actions.index("Press"))
+        wait_for("Less", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Less"))
+        print(f"window {frame.get_name()!r}: clicked Update, pressed More, found Less")
+    finally:
+        window.terminate()
+        window.wait(10)
+        xvfb.terminate()
+        xvfb.wait(10)
+        server.shutdown()
+        subprocess.run(["rm", "-rf", home])
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
