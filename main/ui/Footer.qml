@@ -75,6 +75,7 @@ RowLayout {
         id: divider
 
         MenuSeparator {
+            Accessible.role: Accessible.Separator
             topPadding: 4
             bottomPadding: 4
             contentItem: Rectangle {
