@@ -20,6 +20,7 @@
 
 class QFont;
 class QIODevice;
+class QTimer;
 class QNetworkAccessManager;
 class QProcess;
 
@@ -181,6 +182,8 @@ public:
     Q_PROPERTY(QVariantList phases READ phases NOTIFY phasesChanged)
     Q_PROPERTY(bool phasesShown READ phasesShown NOTIFY phasesChanged)
     Q_PROPERTY(bool progressShown READ progressShown NOTIFY phasesChanged)
+    // progress as the bar draws it: announced at most once a frame, however fast the tool reports.
+    Q_PROPERTY(double shownProgress READ progress NOTIFY shownProgressChanged)
     // The footer: the main action's labels and states, and the start-map picker's entries, the first
     // standing for the normal start; the chosen entry's index reads and writes startMap.
     Q_PROPERTY(QString installLabel READ installLabel NOTIFY viewChanged)
@@ -218,6 +221,7 @@ signals:
     // Any of the window's values above may have changed.
     void viewChanged();
     void phasesChanged();
+    void shownProgressChanged();
     void startMapChoiceChanged();
 
 signals:
@@ -309,6 +313,7 @@ private:
     std::optional<Release> m_newer;
     bool m_updating = false;
     bool m_shown = false;
+    QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
 };
 
 // The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.

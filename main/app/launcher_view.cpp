@@ -1,6 +1,8 @@
 #include "app/launcher.h"
 #include "core/window_state.h"
 
+#include <QTimer>
+
 namespace kelvane {
 
 namespace {
@@ -18,6 +20,16 @@ void Launcher::announceViewChanges()
         connect(this, field, this, &Launcher::phasesChanged);
     for (auto field : { &Launcher::startMapChanged, &Launcher::startMapsChanged })
         connect(this, field, this, &Launcher::startMapChoiceChanged);
+    // A tool may report a million fractions a second; the bar needs one a frame, and a binding
+    // re-evaluated per line would keep the window from painting.
+    m_progressFrame = new QTimer(this);
+    m_progressFrame->setSingleShot(true);
+    m_progressFrame->setInterval(16);
+    connect(m_progressFrame, &QTimer::timeout, this, &Launcher::shownProgressChanged);
+    connect(this, &Launcher::progressChanged, this, [this] {
+        if (!m_progressFrame->isActive())
+            m_progressFrame->start();
+    });
 }
 
 bool Launcher::setup() const { return showsSetup(m_installed, m_running, !m_inputs.isEmpty()); }

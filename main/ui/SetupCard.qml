@@ -230,7 +230,7 @@ ColumnLayout {
             visible: card.launcher.progressShown
             from: 0
             to: 1
-            value: card.launcher.progress
+            value: card.launcher.shownProgress
             Accessible.name: "Progress"
 
             background: Rectangle {

@@ -32,7 +32,7 @@ def main():
     subprocess.run([os.path.join(SOURCE, "scripts", "make-sample-game"), copy, "--edition", "US 1.53: exact"],
                    check=True)
     game = os.path.join(home, "Library", "Application Support", "Kelvane", "game")
-    display = f":{150 + os.getpid() % 100}"
+    display = f":{300 + os.getpid() % 100}"
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             stderr=subprocess.DEVNULL)
     environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=f"{home}/.local/share",
