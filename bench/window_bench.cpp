@@ -189,10 +189,11 @@ int refresh(const fs::path& bundle, int rounds)
         clock.start();
         QMetaObject::invokeMethod(button, "press");
         scans.push_back(clock.nsecsElapsed() / 1e6);
-        spin(100);
+        // Long enough for the walk on the thread pool to end and its result to be applied.
+        spin(500);
         gaps.push_back(frames.longestGapMs());
     }
-    std::printf("refresh with the window shown, %zu mods: press handled in median %.1f ms; longest frame gap median "
+    std::printf("refresh with the window shown, %zu mods: press returned in median %.1f ms; longest frame gap median "
                 "%.1f ms, worst %.1f ms (%d rounds)\n",
         installed.mods().size(), median(scans), median(gaps), *std::max_element(gaps.begin(), gaps.end()), rounds);
     return 0;

@@ -128,6 +128,9 @@ public:
 
     // Mods.
     Q_INVOKABLE void loadMods();
+    // loadMods with the folder walk on the thread pool, for the refresh button: the window keeps
+    // painting while a large Mods folder is read.
+    Q_INVOKABLE void loadModsAside();
     Q_INVOKABLE void setMod(const QString& name, bool on);
     Q_INVOKABLE void moveMod(const QString& name, qint64 by);
     Q_INVOKABLE void saveMods();
@@ -314,6 +317,7 @@ private:
     bool m_updating = false;
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
+    quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one
 };
 
 // The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.

@@ -8,6 +8,8 @@
 #include "core/save_slots.h"
 #include "core/text.h"
 
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -54,6 +56,7 @@ QStringList Launcher::startMapLabels() const { return toStringList(kelvane::star
 // already sees it; the field's own announcement comes once the rows are done.
 void Launcher::setMods(std::vector<Mod> mods)
 {
+    ++m_modsGeneration;
     if (mods == m_mods)
         return;
     m_mods = std::move(mods);
@@ -86,6 +89,25 @@ void Launcher::loadMods()
     setMods(std::move(refresh.mods));
     refreshModsNotice(refresh.misplaced);
     refreshStartMaps(std::move(refresh.startMaps));
+}
+
+// The walk is the slow part on a large Mods folder; the fields change afterwards on this thread, in
+// loadMods' order. A list taken meanwhile (a switch, a move, another load) is newer than the walk, so the
+// walk's result is then dropped.
+void Launcher::loadModsAside()
+{
+    const quint64 generation = ++m_modsGeneration;
+    auto* watcher = new QFutureWatcher<ModsRefresh>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_modsGeneration)
+            return;
+        ModsRefresh refresh = watcher->result();
+        setMods(std::move(refresh.mods));
+        refreshModsNotice(refresh.misplaced);
+        refreshStartMaps(std::move(refresh.startMaps));
+    });
+    watcher->setFuture(QtConcurrent::run([game = gameURL()] { return refreshMods(game); }));
 }
 
 void Launcher::updateModsNotice() { refreshModsNotice(misplacedLines(scanMods(gameURL(), m_mods))); }

@@ -148,7 +148,7 @@ ColumnLayout {
                 help: "Refresh"
                 symbol: "arrow.clockwise"
                 display: AbstractButton.IconOnly
-                onClicked: installed.launcher.loadMods()
+                onClicked: installed.launcher.loadModsAside()
             }
             Item {
                 Layout.fillWidth: true

@@ -45,8 +45,11 @@ private slots:
     void switchingAndOrderingMods()
     {
         writeInstallMarker("US 1.53: exact");
+        for (const char* folder : { "System", "Maps" })
+            std::filesystem::create_directories(gameURL() / folder);
         for (const char* mod : { "Bright Lanterns", "Deep Roads", "Old Harbour" })
             makeMod(mod);
+        writeText(modsURL() / "Old Harbour" / "Maps" / "Harbour.unr", "map");
         WindowFixture fixture;
         fixture.open();
         QVERIFY(shown(fixture.item("editionChip")));
@@ -80,6 +83,8 @@ private slots:
         pressNode({ down });
         QTRY_VERIFY(readText(modsIniURL()).find("Old Harbour") < readText(modsIniURL()).find("Deep Roads"));
         QCOMPARE(fixture.launcher->modList()->enabledCount(), 2);
+        QVERIFY(!shown(fixture.item("modsNotice")));
+        QTRY_VERIFY(shown(fixture.item("startMap")));
         fixture.screenshot("mods-two-on");
 
         // Switching off through the switch puts the row back among the others without arrows.
@@ -127,6 +132,25 @@ private slots:
         pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "Refresh"));
         QTRY_VERIFY(rows->height() < 128);
         QVERIFY(!shown(fixture.item("modScrollIndicator")));
+    }
+
+    void refreshReadsAsideAndNeverUndoesANewerList()
+    {
+        writeInstallMarker("US 1.53: exact");
+        makeMod("Hats");
+        WindowFixture fixture;
+        fixture.open();
+        makeMod("Deep");
+        pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "Refresh"));
+        QTRY_VERIFY(modRow(fixture, "Deep"));
+        QCOMPARE(fixture.launcher->mods().size(), size_t(2));
+
+        // A switch flipped while a walk is under way is newer than what the walk found.
+        pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "Refresh"));
+        fixture.launcher->setMod("Hats", true);
+        QTest::qWait(300);
+        QCOMPARE(fixture.launcher->modList()->enabledCount(), 1);
+        QVERIFY(fixture.launcher->mods().front().enabled);
     }
 
     void whilePlayingOnlyTheFoldersStayUsable()

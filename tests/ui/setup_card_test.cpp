@@ -168,6 +168,25 @@ private slots:
         fixture.screenshot("installed-after-setup");
     }
 
+    void barFollowsAFloodOnceAFrame()
+    {
+        WindowFixture fixture;
+        fixture.blockingSibling("KV1Setup");
+        fixture.open();
+        fixture.launcher->add({ inputFile("Game.zip") });
+        fixture.launcher->install();
+        QTRY_VERIFY(fixture.launcher->running());
+        fixture.launcher->handle("STEP copy");
+        int announced = 0;
+        connect(fixture.launcher.get(), &Launcher::shownProgressChanged, this, [&] { ++announced; });
+        for (int line = 1; line <= 2000; ++line)
+            fixture.launcher->handle(QStringLiteral("PROGRESS %1").arg(line / 20.0));
+        QCOMPARE(fixture.launcher->progress(), 1.0);
+        QCOMPARE(announced, 0);
+        QTRY_COMPARE(fixture.item("progress")->property("value").toDouble(), 1.0);
+        QCOMPARE(announced, 1);
+    }
+
     void failedRunLeavesItsPhases()
     {
         WindowFixture fixture;
