@@ -59,13 +59,13 @@ void Launcher::removeGame()
     });
     if (!answer.confirmed)
         return;
-    RemovalResult failure
-        = kelvane::removeGame(gameURL(), answer.checked, [this](const std::filesystem::path& item) -> RemovalResult {
-              QString reason;
-              if (m_services.moveToTrash(QString::fromStdString(item.string()), reason))
-                  return std::nullopt;
-              return RemovalError { item.string() + ": " + reason.toStdString() };
-          });
+    RemovalResult failure = kelvane::removeGame(
+        gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> RemovalResult {
+            QString reason;
+            if (m_services.moveToTrash(QString::fromStdString(item.string()), reason))
+                return std::nullopt;
+            return RemovalError { item.string() + ": " + reason.toStdString() };
+        }));
     setInstalled(isInstalled());
     if (failure) {
         setError(QStringLiteral("Could not remove the game: ") + QString::fromStdString(failure->description));

@@ -1,5 +1,7 @@
 #include "core/files.h"
 
+#include "core/file_descriptor.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,21 +11,6 @@
 namespace kelvane {
 
 namespace {
-
-struct FileDescriptor {
-    int value = -1;
-    explicit FileDescriptor(int descriptor)
-        : value(descriptor)
-    {
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-};
 
 std::error_code lastError() { return { errno, std::generic_category() }; }
 
@@ -144,75 +131,6 @@ std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder
     }
     ::closedir(directory);
     return entries;
-}
-
-namespace {
-
-std::optional<RemovalFailure> removeEntry(int folder, const std::string& name, const std::filesystem::path& path)
-{
-    auto failure = [&](const std::filesystem::path& where) {
-        return std::optional<RemovalFailure>(RemovalFailure { where, lastError() });
-    };
-    struct stat status { };
-    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? std::nullopt : failure(path);
-    if (!S_ISDIR(status.st_mode)) {
-        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
-            return failure(path);
-        return std::nullopt;
-    }
-    // O_NOFOLLOW: a folder swapped for a link since the check above fails here instead of being emptied.
-    int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (inner < 0)
-        return failure(path);
-    DIR* directory = ::fdopendir(inner);
-    if (!directory) {
-        ::close(inner);
-        return failure(path);
-    }
-    std::vector<std::string> names;
-    while (true) {
-        errno = 0;
-        dirent* entry = ::readdir(directory);
-        if (!entry)
-            break;
-        std::string_view child = entry->d_name;
-        if (child != "." && child != "..")
-            names.emplace_back(child);
-    }
-    if (errno != 0) {
-        auto result = failure(path);
-        ::closedir(directory);
-        return result;
-    }
-    for (const std::string& child : names) {
-        if (auto failed = removeEntry(::dirfd(directory), child, path / child)) {
-            ::closedir(directory);
-            return failed;
-        }
-    }
-    ::closedir(directory);
-    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-        return failure(path);
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<RemovalFailure> removeItem(const std::filesystem::path& path)
-{
-    // "x/" names the folder x. "." and ".." are refused: what they name depends on links, not on the text.
-    std::filesystem::path item = path;
-    while (item.filename().empty() && item.has_relative_path())
-        item = item.parent_path();
-    std::string name = item.filename().string();
-    if (name.empty() || name == "." || name == "..")
-        return RemovalFailure { path, std::make_error_code(std::errc::invalid_argument) };
-    std::filesystem::path parent = item.parent_path();
-    FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.value < 0)
-        return errno == ENOENT ? std::nullopt : std::optional(RemovalFailure { path, lastError() });
-    return removeEntry(folder.value, name, path);
 }
 
 } // namespace kelvane

@@ -34,14 +34,4 @@ std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder
 // The same, with the reason when the folder cannot be listed (and then no entries).
 std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder, std::error_code& error);
 
-struct RemovalFailure {
-    std::filesystem::path path; // the item that could not be removed, which may lie deep inside the one asked for
-    std::error_code error;
-};
-
-// Deletes what is at path for good: a folder with everything in it, a link as a link. No link is ever
-// followed, not even one that replaces a folder while it is being emptied. Nothing at path is a success.
-// On failure, whatever was already deleted stays deleted.
-std::optional<RemovalFailure> removeItem(const std::filesystem::path& path);
-
 } // namespace kelvane

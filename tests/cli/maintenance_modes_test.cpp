@@ -1,6 +1,7 @@
 #include "run_launcher.h"
 #include "temporary_folder.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -158,6 +159,22 @@ void unremovableFolder(const testing::TemporaryFolder& root)
     fs::permissions(root / "game/Bin", fs::perms(0555));
 }
 
+// A tree deeper than a path can name, made one open folder at a time.
+void deepTree(const testing::TemporaryFolder& root)
+{
+    gameFolder(root);
+    int folder = ::open(root.folder("game/System/Deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < 18000 && folder >= 0; ++level) {
+        (void)::mkdirat(folder, "d", 0755);
+        int inner = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+    }
+    ASSERT_GE(folder, 0);
+    ::close(::openat(folder, "bottom", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    ::close(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
     ::testing::Values(ModeCase { "KeepLeavesTheUsersFolders", { "--remove-game", "{root}/game", "keep" }, gameFolder,
                           "OK\n", 0, gameHolds({ "KELVANEDATA", "Mods", "save" }) },
@@ -170,6 +187,24 @@ INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
             "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
         ModeCase { "FailAfterMarkerAll", { "--remove-game", "{root}/game", "all", "fail-after-marker" }, gameFolder,
             "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
+        ModeCase { "AllOfADeepTree", { "--remove-game", "{root}/game", "all" }, deepTree, "OK\n", 0,
+            [](const fs::path& root) { EXPECT_FALSE(present(root / "game")); } },
+        ModeCase { "KeepOfADeepTree", { "--remove-game", "{root}/game", "keep" }, deepTree, "OK\n", 0,
+            gameHolds({ "KELVANEDATA", "Mods", "save" }) },
+        // The root is resolved once; what follows goes through the folder opened, not through the link again.
+        ModeCase { "ThroughALinkAndBack", { "--remove-game", "{root}/link/System/..", "keep" },
+            [](const auto& root) {
+                gameFolder(root);
+                root.write("game/Zzz.txt", "z");
+                fs::create_directory_symlink(root / "game", root / "link");
+            },
+            "OK\n", 0, gameHolds({ "KELVANEDATA", "Mods", "save" }) },
+        ModeCase { "AllThroughALinkAndBack", { "--remove-game", "{root}/link/System/..", "all" },
+            [](const auto& root) {
+                gameFolder(root);
+                fs::create_directory_symlink(root / "game", root / "link");
+            },
+            "FAIL {root}/link/System/..: Invalid argument\n", 1, gameHolds(everythingButMarkers) },
         ModeCase { "NoFolder", { "--remove-game", "{root}/absent", "keep" }, [](const auto&) {}, "OK\n", 0,
             [](const fs::path&) {} },
         ModeCase { "RootThatIsAFile", { "--remove-game", "{root}/game", "keep" },
@@ -178,6 +213,16 @@ INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
         ModeCase { "AnEntryThatCannotGo", { "--remove-game", "{root}/game", "keep" }, unremovableFolder,
             "FAIL {root}/game/Bin/x.dll: Permission denied\n", 1,
             gameHolds({ "Bin", "KELVANEDATA", "Link", "Mods", "System", "Zzz.txt", "save" }), true },
+        ModeCase { "AnEntryDeepInsideThatCannotGo", { "--remove-game", "{root}/game", "keep" },
+            [](const auto& root) {
+                gameFolder(root);
+                root.write("game/Bin/a/b/x.dll", "x");
+                for (const char* name : { "", ".kv1-installed", ".kv1-installing", "Aaa.txt", "Bin", "Bin/a", "Bin/a/b" })
+                    giveToNobody(root / "game" / name);
+                fs::permissions(root / "game/Bin/a/b", fs::perms(0555));
+            },
+            "FAIL {root}/game/Bin/a/b/x.dll: Permission denied\n", 1,
+            gameHolds({ "Bin", "KELVANEDATA", "Link", "Mods", "System", "save" }), true },
         ModeCase { "AMarkerThatCannotGo", { "--remove-game", "{root}/game", "all" },
             [](const auto& root) {
                 gameFolder(root);
