@@ -1,6 +1,7 @@
 #include "core/game_removal.h"
 
 #include "core/file_descriptor.h"
+#include "core/files.h"
 #include "core/install_marker.h"
 #include "core/text.h"
 #include "core/unicode_text.h"

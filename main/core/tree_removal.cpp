@@ -1,11 +1,11 @@
 #include "core/tree_removal.h"
 
 #include "core/file_descriptor.h"
+#include "core/files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -75,38 +75,6 @@ RemovalResult checkItem(const RemovalItem& item, bool& present)
         return removalError(item.path, errorOf(ESTALE));
     present = true;
     return std::nullopt;
-}
-
-std::optional<std::vector<std::string>> entryNames(int folder)
-{
-    // Its own descriptor for the stream, which closes it: folder may be one opened only to walk through.
-    int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copy < 0)
-        return std::nullopt;
-    DIR* directory = ::fdopendir(copy);
-    if (!directory) {
-        int failure = errno;
-        ::close(copy);
-        errno = failure;
-        return std::nullopt;
-    }
-    std::vector<std::string> names;
-    while (true) {
-        errno = 0;
-        dirent* entry = ::readdir(directory);
-        if (!entry)
-            break;
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    int failure = errno;
-    ::closedir(directory);
-    if (failure != 0) {
-        errno = failure;
-        return std::nullopt;
-    }
-    return names;
 }
 
 RemovalResult deletePermanently(const RemovalItem& item)

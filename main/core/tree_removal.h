@@ -46,10 +46,6 @@ std::optional<FileIdentity> identityAt(int folder, const char* name);
 // their own; otherwise present tells whether anything is there.
 RemovalResult checkItem(const RemovalItem& item, bool& present);
 
-// The names in the open folder, unsorted, without "." and ".."; nothing, with errno set, when it cannot be
-// listed.
-std::optional<std::vector<std::string>> entryNames(int folder);
-
 // Deletes item for good: a folder with everything in it, a link as a link. Every step goes through an open
 // descriptor and no link is ever followed, so only what was inside item can go, whatever is renamed
 // meanwhile. The walk keeps one folder open at a time and a name per level, so any depth the file system
