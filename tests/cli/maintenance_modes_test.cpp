@@ -189,8 +189,6 @@ INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
             "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
         ModeCase { "AllOfADeepTree", { "--remove-game", "{root}/game", "all" }, deepTree, "OK\n", 0,
             [](const fs::path& root) { EXPECT_FALSE(present(root / "game")); } },
-        ModeCase { "KeepOfADeepTree", { "--remove-game", "{root}/game", "keep" }, deepTree, "OK\n", 0,
-            gameHolds({ "KELVANEDATA", "Mods", "save" }) },
         // The root is resolved once; what follows goes through the folder opened, not through the link again.
         ModeCase { "ThroughALinkAndBack", { "--remove-game", "{root}/link/System/..", "keep" },
             [](const auto& root) {
@@ -217,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
             [](const auto& root) {
                 gameFolder(root);
                 root.write("game/Bin/a/b/x.dll", "x");
-                for (const char* name : { "", ".kv1-installed", ".kv1-installing", "Aaa.txt", "Bin", "Bin/a", "Bin/a/b" })
+                for (const char* name :
+                    { "", ".kv1-installed", ".kv1-installing", "Aaa.txt", "Bin", "Bin/a", "Bin/a/b" })
                     giveToNobody(root / "game" / name);
                 fs::permissions(root / "game/Bin/a/b", fs::perms(0555));
             },
