@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <cstdlib>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,9 @@ int main(int argc, char** argv)
         }
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             std::_Exit(1);
+        // Changing the user makes a process undumpable, which would keep the leak checker of a sanitized
+        // build from inspecting it.
+        ::prctl(PR_SET_DUMPABLE, 1);
     }
     testHome();
     int status = 0;
