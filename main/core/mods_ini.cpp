@@ -66,8 +66,8 @@ std::string withEnabledMods(std::string_view ini, const std::vector<std::string>
         }
     }
 
-    // The text is rewritten in one pass over its lines, each a view into it, so a rewrite costs about
-    // twice the file and nothing per line. The rewriter splits at the same breaks as the reader, so a
+    // The text is rewritten in one pass over its lines, each a view into it, so a rewrite costs the new
+    // text and nothing per line. The rewriter splits at the same breaks as the reader, so a
     // [Mods] header ended by a lone LF in a CR LF file is found here too, rather than a second section
     // being added while the old entries keep reading back. A break at the very end ends the last line
     // rather than starting an empty one.
@@ -81,50 +81,49 @@ std::string withEnabledMods(std::string_view ini, const std::vector<std::string>
 
     std::string text;
     text.reserve(ini.size() + entries.size() + 16);
-    // Blank lines at the end of the launcher's section stay after the new entries, so they wait here
-    // until a line that is kept, or the section's end, shows where the entries go.
-    std::string blanks;
+    // Blank lines at the end of the launcher's section stay after the new entries, so where such a run
+    // began in the new text is where the entries go once the section's end is seen.
+    constexpr std::size_t noBlanks = std::string::npos;
+    std::size_t blanks = noBlanks;
     enum class Place { beforeSection, inSection, afterSection } place = Place::beforeSection;
     bool endsBlank = true;
-    auto add = [&](std::string& to, std::string_view line) {
-        to += line;
-        to += ending;
+    auto add = [&](std::string_view line) {
+        text += line;
+        text += ending;
+    };
+    auto addEntries = [&] {
+        text.insert(blanks == noBlanks ? text.size() : blanks, entries);
+        place = Place::afterSection;
     };
     if (!ini.empty()) {
         for (std::string_view line : Lines(body, LineBreaks::newlines)) {
             bool blank = trimmedSpacesAndTabs(line).empty();
             if (place == Place::beforeSection) {
-                add(text, line);
+                add(line);
                 endsBlank = blank;
                 if (isModsHeader(line))
                     place = Place::inSection;
-            } else if (place == Place::inSection && beginsSection(line)) {
-                text += entries;
-                text += blanks;
-                add(text, line);
-                place = Place::afterSection;
-            } else if (place == Place::inSection) {
+                continue;
+            }
+            if (place == Place::inSection && beginsSection(line))
+                addEntries();
+            if (place == Place::inSection) {
                 if (isEnabledEntry(line))
                     continue;
-                if (blank) {
-                    add(blanks, line);
-                    continue;
-                }
-                text += blanks;
-                blanks.clear();
-                add(text, line);
-            } else {
-                add(text, line);
+                if (!blank)
+                    blanks = noBlanks;
+                else if (blanks == noBlanks)
+                    blanks = text.size();
             }
+            add(line);
         }
     }
     if (place == Place::inSection) {
-        text += entries;
-        text += blanks;
+        addEntries();
     } else if (place == Place::beforeSection) {
         if (!endsBlank)
             text += ending;
-        add(text, "[Mods]");
+        add("[Mods]");
         text += entries;
     }
     return text;
