@@ -60,6 +60,8 @@ struct BoundCase {
     long long reads; // the most the mode may read of the file
 };
 
+void PrintTo(const BoundCase& item, std::ostream* out) { *out << item.title; }
+
 class MemoryBound : public ::testing::TestWithParam<BoundCase> { };
 
 constexpr std::size_t lineFeeds = 8 << 20;
