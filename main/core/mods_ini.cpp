@@ -67,10 +67,10 @@ std::string withEnabledMods(std::string_view ini, const std::vector<std::string>
     }
 
     // The text is rewritten in one pass over its lines, each a view into it, so a rewrite costs the new
-    // text and nothing per line. The rewriter splits at the same breaks as the reader, so a
-    // [Mods] header ended by a lone LF in a CR LF file is found here too, rather than a second section
-    // being added while the old entries keep reading back. A break at the very end ends the last line
-    // rather than starting an empty one.
+    // text and nothing per line. The rewriter splits at the same breaks as the reader, so a [Mods] header
+    // ended by a lone LF in a CR LF file is found here too, rather than a second section being added
+    // while the old entries keep reading back. A break at the very end ends the last line rather than
+    // starting an empty one.
     std::string_view body = ini;
     for (std::size_t length = 3; length > 0; --length) {
         if (body.size() >= length && lineBreakLength(body, body.size() - length) == length) {
