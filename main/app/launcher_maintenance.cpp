@@ -38,10 +38,10 @@ void Launcher::resetPad()
         QStringLiteral("Cancel"),
     });
     if (answer.confirmed)
-        padRebound(gameURL(), true);
+        padRebound(gameURL(), PadLines::remove);
 }
 
-qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), false); }
+qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), PadLines::count); }
 
 void Launcher::removeGame()
 {

@@ -1,14 +1,9 @@
 #include "app/launcher.h"
-#include "core/files.h"
 #include "core/locations.h"
 #include "core/misplaced_files.h"
 #include "core/mods_ini.h"
 #include "core/mods_scan.h"
 #include "core/save_slots.h"
-#include "core/text.h"
-
-#include <cstring>
-#include <sys/stat.h>
 
 namespace kelvane {
 
@@ -131,23 +126,9 @@ void Launcher::moveMod(const QString& name, qint64 by)
 
 void Launcher::saveMods()
 {
-    // A Mods.ini that is there but cannot be read as UTF-8 text is left alone: rewriting it from empty
-    // text would throw away every other section and comment the user keeps in it.
-    std::optional<std::string> old = readFile(modsIniURL());
-    std::optional<QString> refusal;
-    struct stat status { };
-    if (old && !isValidUtf8(*old))
-        refusal = QStringLiteral("Mods.ini is not UTF-8 text");
-    else if (!old && ::stat(modsIniURL().c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        refusal = QString::fromStdString(std::error_code(EACCES, std::generic_category()).message());
-    if (!refusal) {
-        std::error_code ignored;
-        std::filesystem::create_directories(settingsURL(), ignored);
-        if (auto failure = replaceFileAtomically(modsIniURL(), withEnabledMods(old.value_or(""), enabledNames(m_mods))))
-            refusal = QString::fromStdString(failure.message());
-    }
+    std::optional<std::string> refusal = saveEnabledMods(gameURL(), enabledNames(m_mods));
     if (refusal)
-        setError(QStringLiteral("Could not save the mod list: ") + *refusal);
+        setError(QStringLiteral("Could not save the mod list: ") + QString::fromStdString(*refusal));
     ModsScan scan = scanMods(gameURL(), m_mods);
     refreshModsNotice(misplacedLines(scan));
     // After a good write Mods.ini lists exactly the switched-on mods on screen, so the walk is shared;

@@ -8,7 +8,7 @@
 #include "core/runtime_arguments.h"
 #include "core/save_slots.h"
 #include "core/start_maps.h"
-#include "core/text.h"
+#include "core/text_file.h"
 #include "modes/output.h"
 
 namespace kelvane::modes {
@@ -26,21 +26,13 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return text;
 }
 
-std::optional<std::string> utf8File(const std::filesystem::path& path)
-{
-    auto text = readFile(path);
-    if (!text || !isValidUtf8(*text))
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 bool modsIniAccepts(Words words) { return !words.empty(); }
 
 int modsIni(Words words)
 {
-    auto text = utf8File(words[0]);
+    auto text = readUtf8File(words[0], modsIniLimit);
     if (!text) {
         printLine("FAIL no file");
         return failureStatus;
@@ -57,7 +49,7 @@ bool modsNoticeAccepts(Words words) { return words.size() == 1; }
 int modsNotice(Words words)
 {
     std::filesystem::path game = words[0];
-    std::vector<std::string> enabled = enabledMods(utf8File(modsIniURL(game)).value_or(std::string()));
+    std::vector<std::string> enabled = enabledMods(readUtf8File(modsIniURL(game), modsIniLimit).value_or(""));
     for (const std::string& line : noticeLines(enabled, slotMods(game)))
         printLine(line);
     return resultStatus;
