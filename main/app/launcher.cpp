@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 
+#include "app/http_transport.h"
 #include "app/platform.h"
 #include "app/qt_conversions.h"
 #include "app/qt_platform_services.h"
@@ -11,7 +12,6 @@
 #include "core/process_run.h"
 #include "core/setup_protocol.h"
 
-#include <QNetworkAccessManager>
 #include <QProcess>
 
 namespace kelvane {
@@ -44,6 +44,7 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     : QObject(parent)
     , m_services(services)
     , m_bundle(std::move(bundle))
+    , m_http(new HttpTransport(this))
     , m_installed(isInstalled())
     , m_edition(toQString(installedEdition()))
     , m_modList(new ModListModel(this))
