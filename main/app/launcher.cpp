@@ -203,10 +203,10 @@ void Launcher::install()
     auto* process = new QProcess(this);
     m_setup = process;
     currentSetup() = process;
-    QStringList arguments { "--dest", QString::fromStdString(gameURL().string()) };
+    QStringList arguments { "--dest", toQString(gameURL()) };
     for (const QUrl& input : m_inputs)
         arguments << (input.isLocalFile() ? input.toLocalFile() : input.toString());
-    process->setProgram(QString::fromStdString((runtimeFolder() / "KV1Setup").string()));
+    process->setProgram(toQString(runtimeFolder() / "KV1Setup"));
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -233,7 +233,7 @@ void Launcher::install()
 void Launcher::readSetupOutput()
 {
     QByteArray bytes = m_setup->readAllStandardOutput();
-    m_setupReader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    m_setupReader->feed(toStringView(bytes));
 }
 
 void Launcher::setupFinished(int status)

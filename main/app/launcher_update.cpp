@@ -117,7 +117,7 @@ void Launcher::downloadPackage(Release release, std::string signature)
     }
     m_http->download(
         toUrl(*release.zip), *package, [this, package, release, signature](std::optional<QString> failure) {
-            std::filesystem::path path = package->fileName().toStdString();
+            std::filesystem::path path = toPath(package->fileName());
             bool flushed = package->flush();
             package->close();
             package->deleteLater();
