@@ -1,31 +1,20 @@
 #include "app/launcher.h"
 
+#include "app/http_transport.h"
 #include "app/platform.h"
+#include "app/qt_conversions.h"
 #include "app/qt_platform_services.h"
 #include "core/bundle_info.h"
+#include "core/game_title.h"
 #include "core/install_marker.h"
 #include "core/line_reader.h"
 #include "core/locations.h"
 #include "core/process_run.h"
 #include "core/setup_protocol.h"
 
-#include <QNetworkAccessManager>
 #include <QProcess>
 
 namespace kelvane {
-
-namespace {
-
-std::optional<QString> toQString(const std::optional<std::string>& text)
-{
-    if (!text)
-        return std::nullopt;
-    return QString::fromStdString(*text);
-}
-
-QVariant toVariant(const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); }
-
-} // namespace
 
 QPointer<QProcess>& currentSetup()
 {
@@ -55,8 +44,10 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     : QObject(parent)
     , m_services(services)
     , m_bundle(std::move(bundle))
+    , m_http(new HttpTransport(this))
     , m_installed(isInstalled())
     , m_edition(toQString(installedEdition()))
+    , m_modList(new ModListModel(this))
 {
     BundleInfo info = m_bundle ? readBundleInfo(*m_bundle / "Contents" / "Info.plist") : BundleInfo {};
     m_version = info.version;
@@ -67,13 +58,42 @@ Launcher::~Launcher() { keepGameRunning(); }
 
 QVariant Launcher::errorValue() const { return toVariant(m_error); }
 QVariant Launcher::warningValue() const { return toVariant(m_warning); }
-QVariant Launcher::reportValue() const { return m_report ? QVariant(*m_report) : QVariant(); }
+QVariant Launcher::reportValue() const { return toVariant(m_report); }
 QVariant Launcher::editionValue() const { return toVariant(m_edition); }
 QVariant Launcher::startMapValue() const { return toVariant(m_startMap); }
 
 void Launcher::setStartMapValue(const QVariant& map)
 {
     setStartMap(map.isValid() && !map.isNull() ? std::optional<QString>(map.toString()) : std::nullopt);
+}
+
+QUrl Launcher::savesURL() const { return toFileUrl(kelvane::savesURL()); }
+QUrl Launcher::logsURL() const { return toFileUrl(kelvane::logsURL()); }
+QUrl Launcher::modsURL() const { return toFileUrl(kelvane::modsURL()); }
+
+QStringList Launcher::stepTexts() const
+{
+    QStringList texts;
+    for (const SetupStep& step : steps)
+        texts << QString::fromUtf8(step.text.data(), static_cast<qsizetype>(step.text.size()));
+    return texts;
+}
+
+QString Launcher::versionText() const
+{
+    return m_bundle ? QString::fromStdString(kelvane::versionText(*m_bundle / "Contents" / "Info.plist")) : QString();
+}
+
+QString Launcher::gameTitle(const QVariant& edition) const
+{
+    bool none = !edition.isValid() || edition.isNull();
+    return QString::fromStdString(
+        kelvane::gameTitle(none ? std::nullopt : std::optional(edition.toString().toStdString())));
+}
+
+QString Launcher::credits() const
+{
+    return QString::fromStdString(kelvane::credits(toStdString(m_edition), gameURL()));
 }
 
 // Each setter announces only a real change, so a flood of equal lines costs no redraws.
@@ -183,10 +203,10 @@ void Launcher::install()
     auto* process = new QProcess(this);
     m_setup = process;
     currentSetup() = process;
-    QStringList arguments { "--dest", QString::fromStdString(gameURL().string()) };
+    QStringList arguments { "--dest", toQString(gameURL()) };
     for (const QUrl& input : m_inputs)
         arguments << (input.isLocalFile() ? input.toLocalFile() : input.toString());
-    process->setProgram(QString::fromStdString((runtimeFolder() / "KV1Setup").string()));
+    process->setProgram(toQString(runtimeFolder() / "KV1Setup"));
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -213,7 +233,7 @@ void Launcher::install()
 void Launcher::readSetupOutput()
 {
     QByteArray bytes = m_setup->readAllStandardOutput();
-    m_setupReader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    m_setupReader->feed(toStringView(bytes));
 }
 
 void Launcher::setupFinished(int status)
