@@ -20,7 +20,7 @@ namespace kelvane {
 namespace {
 
 // An information dictionary is a few kilobytes; this only keeps a hostile one from filling memory.
-constexpr std::size_t maximumInfoPlistBytes = 16 << 20;
+constexpr std::size_t maximumInfoPlistBytes = 1 << 20;
 
 bool isPublicKey(std::string_view key)
 {
