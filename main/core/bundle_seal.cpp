@@ -230,7 +230,7 @@ std::optional<Seal> currentSeal(const std::filesystem::path& bundle)
 
 bool sealIsIntact(const std::filesystem::path& bundle)
 {
-    // A seal of a few hundred thousand entries is still far below the bound; anything larger is not ours.
+    // Far larger than a seal of as many entries as a property list may hold values; only a hostile one is.
     auto bytes = readFile(bundle / "Contents" / sealPath, PropertyList::maximumBytes + 1);
     if (!bytes)
         return false;

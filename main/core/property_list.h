@@ -19,7 +19,7 @@ public:
     // A level is an element open in XML (the plist element and a leaf count too) or a container in binary;
     // a value is an element in XML or, in binary, an object counted once for every reference to it.
     static constexpr std::size_t maximumDepth = 16;
-    static constexpr std::size_t maximumValues = 1 << 21;
+    static constexpr std::size_t maximumValues = 1 << 20;
     static constexpr std::size_t maximumBytes = 64 << 20;
 
     // Nothing for bytes that are not a property list, XML that is not UTF-8, or a list beyond the bounds.
