@@ -50,11 +50,16 @@ TEST_F(Unpacking, RefusesWhatTheEntriesDeclareBeyondTheLimitBeforeWritingAnythin
     EXPECT_EQ(bytesOnDisk(), limit + 1);
 }
 
-// An entry that expands beyond what it declares is stopped there (libarchive's writer refuses the excess,
-// and the count of bytes written stops it in any case), so nothing past the limit reaches the disk.
+// A zip whose end record is unreadable is read entry by entry, and an entry whose sizes follow its data
+// declares nothing up front: only counting the bytes written stops it.
 TEST_F(Unpacking, StopsWhereTheBytesWrittenPassTheLimitWhateverWasDeclared)
 {
-    EXPECT_FALSE(unpack({ { "a/lying", "x", ZipEntry::Type::File, 0644, 8 * limit, 1 } }));
+    auto zip = m_files / "package.zip";
+    testing::writeZip(zip, { { "a/undeclared", "x", ZipEntry::Type::File, 0644, 8 * limit, 0 } });
+    auto bytes = readFile(zip).value();
+    bytes.replace(bytes.rfind("PK\x05\x06"), 2, "XX");
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(platform::unpackPackage(zip, m_folder.path(), limit));
     EXPECT_LE(bytesOnDisk(), limit);
 }
 
