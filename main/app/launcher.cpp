@@ -9,7 +9,7 @@
 #include "core/install_marker.h"
 #include "core/line_reader.h"
 #include "core/locations.h"
-#include "core/process_run.h"
+#include "core/platform_update.h"
 #include "core/setup_protocol.h"
 
 #include <QProcess>
@@ -180,8 +180,7 @@ bool Launcher::unquarantine()
         setError(translocatedText());
         return false;
     }
-    // Its status and output do not matter: a bundle without the mark, or a system without the tool, is fine.
-    run(platform::quarantineTool, platform::quarantineArguments(m_bundle ? *m_bundle : runtimeFolder()));
+    platform::clearQuarantine(m_bundle ? *m_bundle : runtimeFolder());
     return true;
 }
 

@@ -17,27 +17,6 @@ namespace {
 
 QVariant optionalUrl(const std::optional<std::string>& link) { return link ? QVariant(toUrl(*link)) : QVariant(); }
 
-// The verified bundle takes the running one's place in one step. A work folder on another file system
-// cannot be swapped in directly, so a copy beside the bundle is swapped in instead.
-std::error_code replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified)
-{
-    std::error_code error = platform::exchangePaths(bundle, verified);
-    if (error != std::errc::cross_device_link)
-        return error;
-    std::string stagingName = ".";
-    stagingName += bundle.filename().string();
-    stagingName += ".update-";
-    stagingName += randomUuid();
-    std::filesystem::path staging = bundle.parent_path() / stagingName;
-    std::error_code ignored;
-    std::filesystem::copy(verified, staging,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, error);
-    if (!error)
-        error = platform::exchangePaths(bundle, staging);
-    std::filesystem::remove_all(staging, ignored);
-    return error;
-}
-
 } // namespace
 
 QVariant Launcher::newerValue() const

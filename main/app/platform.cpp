@@ -4,19 +4,10 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <cerrno>
 #include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 namespace kelvane::platform {
-
-const char* const quarantineTool = "/usr/bin/xattr";
-
-std::vector<std::string> quarantineArguments(const std::filesystem::path& bundle)
-{
-    return { "-dr", "com.apple.quarantine", bundle.string() };
-}
 
 #if defined(__APPLE__)
 void enlargeOutputPipe() { }
@@ -26,13 +17,6 @@ std::optional<QString> trashProblem() { return std::nullopt; }
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
     return { "/bin/sh", { "-c", "sleep 1; /usr/bin/open \"$0\"", toQString(bundle) } };
-}
-
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)
-{
-    if (::renamex_np(first.c_str(), second.c_str(), RENAME_SWAP) != 0)
-        return { errno, std::generic_category() };
-    return {};
 }
 #else
 void enlargeOutputPipe()
@@ -52,13 +36,6 @@ std::optional<QString> trashProblem()
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
     return { "/bin/sh", { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", toQString(bundle) } };
-}
-
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)
-{
-    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0)
-        return { errno, std::generic_category() };
-    return {};
 }
 #endif
 
