@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mod_list.h"
+#include "core/mod_overrides.h"
 #include "core/start_maps.h"
 
 #include <cstddef>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-// One walk of every switched-on mod's folder yields all that the misplaced-file lines and the start maps
-// need, so a refresh of the window reads each tree once.
+// One walk of every switched-on mod's folder yields all that the misplaced-file lines, the start maps and
+// the override counts need, so a refresh of the window reads each tree once.
 namespace kelvane {
 
 struct ModFolderEntry {
@@ -21,11 +22,15 @@ struct ModFolderEntry {
     std::size_t filesBelow = 0; // folders: regular files at any depth whose own name does not begin with "."
     // Folders named maps (ignoring case): the regular files lying directly in it, not beginning with ".".
     std::vector<std::string> filesInside;
+    std::vector<std::string> foldersInside; // folders: the real folders lying directly in it
 };
 
 struct ModFolder {
     Mod mod;
     std::vector<ModFolderEntry> entries; // the folder's direct entries, hidden ones included
+    // The files counted in filesBelow, as paths relative to the mod folder ("System/a.u"), each case-folded
+    // (caseFolded) so that two mods' paths compare the way the engine looks files up.
+    std::vector<std::string> files;
 };
 
 struct ModsScan {
@@ -37,13 +42,26 @@ struct ModsScan {
 
 ModsScan scanMods(const std::filesystem::path& game, const std::vector<Mod>& mods);
 
+// The game's own folder names as the misplaced-files rule knows them: its visible subfolders, lower-cased,
+// without mods, kelvanedata and kelvane.
+std::set<std::string> gameFolderNames(const std::filesystem::path& game);
+
+// The direct entries of a mod folder as the scan sees them, with the files below them added to files when
+// it is given. A folder that is a link, or cannot be listed, has no entries.
+std::vector<ModFolderEntry> modFolderEntries(
+    const std::filesystem::path& folder, std::vector<std::string>* files = nullptr);
+
 // What the window recomputes after every load, switch, move and game run, from one walk of each tree.
 struct ModsRefresh {
-    std::vector<Mod> mods; // modList of the game
+    std::vector<Mod> mods; // modList of the game, or the list given
     std::vector<std::string> misplaced; // misplacedLines of the game and that list
-    std::vector<StartMap> startMaps; // addedMaps of the game
+    // One per line of misplaced: the mod fixMod can repair for that line, or "" when it cannot.
+    std::vector<std::string> fixes;
+    std::vector<ModOverride> overrides; // modOverrides of the scan
+    std::vector<StartMap> startMaps; // addedMaps of the scan
 };
 
 ModsRefresh refreshMods(const std::filesystem::path& game);
+ModsRefresh refreshMods(const std::filesystem::path& game, std::vector<Mod> mods);
 
 } // namespace kelvane
