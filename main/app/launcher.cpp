@@ -1,8 +1,10 @@
 #include "app/launcher.h"
 
 #include "app/platform.h"
+#include "app/qt_conversions.h"
 #include "app/qt_platform_services.h"
 #include "core/bundle_info.h"
+#include "core/game_title.h"
 #include "core/install_marker.h"
 #include "core/line_reader.h"
 #include "core/locations.h"
@@ -13,19 +15,6 @@
 #include <QProcess>
 
 namespace kelvane {
-
-namespace {
-
-std::optional<QString> toQString(const std::optional<std::string>& text)
-{
-    if (!text)
-        return std::nullopt;
-    return QString::fromStdString(*text);
-}
-
-QVariant toVariant(const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); }
-
-} // namespace
 
 QPointer<QProcess>& currentSetup()
 {
@@ -57,6 +46,7 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     , m_bundle(std::move(bundle))
     , m_installed(isInstalled())
     , m_edition(toQString(installedEdition()))
+    , m_modList(new ModListModel(this))
 {
     BundleInfo info = m_bundle ? readBundleInfo(*m_bundle / "Contents" / "Info.plist") : BundleInfo {};
     m_version = info.version;
@@ -67,13 +57,42 @@ Launcher::~Launcher() { keepGameRunning(); }
 
 QVariant Launcher::errorValue() const { return toVariant(m_error); }
 QVariant Launcher::warningValue() const { return toVariant(m_warning); }
-QVariant Launcher::reportValue() const { return m_report ? QVariant(*m_report) : QVariant(); }
+QVariant Launcher::reportValue() const { return toVariant(m_report); }
 QVariant Launcher::editionValue() const { return toVariant(m_edition); }
 QVariant Launcher::startMapValue() const { return toVariant(m_startMap); }
 
 void Launcher::setStartMapValue(const QVariant& map)
 {
     setStartMap(map.isValid() && !map.isNull() ? std::optional<QString>(map.toString()) : std::nullopt);
+}
+
+QUrl Launcher::savesURL() const { return toFileUrl(kelvane::savesURL()); }
+QUrl Launcher::logsURL() const { return toFileUrl(kelvane::logsURL()); }
+QUrl Launcher::modsURL() const { return toFileUrl(kelvane::modsURL()); }
+
+QStringList Launcher::stepTexts() const
+{
+    QStringList texts;
+    for (const SetupStep& step : steps)
+        texts << QString::fromUtf8(step.text.data(), static_cast<qsizetype>(step.text.size()));
+    return texts;
+}
+
+QString Launcher::versionText() const
+{
+    return m_bundle ? QString::fromStdString(kelvane::versionText(*m_bundle / "Contents" / "Info.plist")) : QString();
+}
+
+QString Launcher::gameTitle(const QVariant& edition) const
+{
+    bool none = !edition.isValid() || edition.isNull();
+    return QString::fromStdString(
+        kelvane::gameTitle(none ? std::nullopt : std::optional(edition.toString().toStdString())));
+}
+
+QString Launcher::credits() const
+{
+    return QString::fromStdString(kelvane::credits(toStdString(m_edition), gameURL()));
 }
 
 // Each setter announces only a real change, so a flood of equal lines costs no redraws.

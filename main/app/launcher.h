@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mod_list_model.h"
 #include "app/platform_services.h"
 #include "core/mod_list.h"
 #include "core/releases.h"
@@ -47,6 +48,14 @@ class Launcher : public QObject {
     Q_PROPERTY(QVariant newer READ newerValue NOTIFY newerChanged)
     Q_PROPERTY(bool updating READ updating NOTIFY updatingChanged)
 
+    // What the views read beside the fields.
+    Q_PROPERTY(QUrl savesURL READ savesURL CONSTANT)
+    Q_PROPERTY(QUrl logsURL READ logsURL CONSTANT)
+    Q_PROPERTY(QUrl modsURL READ modsURL CONSTANT)
+    Q_PROPERTY(QStringList stepTexts READ stepTexts CONSTANT)
+    Q_PROPERTY(QStringList startMapLabels READ startMapLabels NOTIFY startMapsChanged)
+    Q_PROPERTY(kelvane::ModListModel* modList READ modList CONSTANT)
+
 public:
     // The launcher of the running bundle, asking the desktop through Qt; what the window creates.
     explicit Launcher(QObject* parent = nullptr);
@@ -81,6 +90,24 @@ public:
     QVariant startMapValue() const;
     void setStartMapValue(const QVariant& map);
     QVariant newerValue() const;
+
+    // The installed game's folders that the buttons open, as local-file links.
+    QUrl savesURL() const;
+    QUrl logsURL() const;
+    QUrl modsURL() const;
+    // The setup phases' texts, in the order of their numbers in step.
+    QStringList stepTexts() const;
+    // The labels of startMaps, in the same order.
+    QStringList startMapLabels() const;
+    // The mods as a list model that follows mods, changed row by row.
+    ModListModel* modList() const { return m_modList; }
+
+    // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
+    Q_INVOKABLE QString versionText() const;
+    // The game's title for an edition string; null or undefined stand for no edition.
+    Q_INVOKABLE QString gameTitle(const QVariant& edition) const;
+    // The about panel's credits for the installed edition.
+    Q_INVOKABLE QString credits() const;
 
     // How long the feed and the downloads may stay silent before they count as failed.
     void setNetworkTimeout(std::chrono::milliseconds timeout) { m_networkTimeout = timeout; }
@@ -197,6 +224,7 @@ private:
     bool m_installed = false;
     std::optional<QString> m_edition;
     std::vector<Mod> m_mods;
+    ModListModel* m_modList; // the rows of m_mods, for the views
     std::vector<StartMap> m_startMaps;
     std::optional<QString> m_startMap;
     QStringList m_modsNotice;

@@ -1,4 +1,5 @@
 #include "app/launcher.h"
+#include "app/qt_conversions.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "core/misplaced_files.h"
@@ -13,14 +14,6 @@
 namespace kelvane {
 
 namespace {
-
-QStringList toStringList(const std::vector<std::string>& lines)
-{
-    QStringList list;
-    for (const std::string& line : lines)
-        list << QString::fromStdString(line);
-    return list;
-}
 
 std::vector<std::string> enabledNames(const std::vector<Mod>& mods)
 {
@@ -46,7 +39,7 @@ QVariantList Launcher::modsValue() const
 QVariantList Launcher::startMapsValue() const
 {
     QVariantList list;
-    std::vector<std::string> labels = startMapLabels(m_startMaps);
+    std::vector<std::string> labels = kelvane::startMapLabels(m_startMaps);
     for (size_t index = 0; index < m_startMaps.size(); ++index) {
         list << QVariantMap { { "mod", QString::fromStdString(m_startMaps[index].mod) },
             { "map", QString::fromStdString(m_startMaps[index].map) },
@@ -55,7 +48,18 @@ QVariantList Launcher::startMapsValue() const
     return list;
 }
 
-void Launcher::setMods(std::vector<Mod> mods) { assign(m_mods, std::move(mods), &Launcher::modsChanged); }
+QStringList Launcher::startMapLabels() const { return toStringList(kelvane::startMapLabels(m_startMaps)); }
+
+// The field holds the new list before the rows change, so a view reading mods while it redraws a row
+// already sees it; the field's own announcement comes once the rows are done.
+void Launcher::setMods(std::vector<Mod> mods)
+{
+    if (mods == m_mods)
+        return;
+    m_mods = std::move(mods);
+    m_modList->setMods(m_mods);
+    emit modsChanged();
+}
 
 void Launcher::setStartMaps(std::vector<StartMap> maps)
 {
@@ -72,10 +76,7 @@ void Launcher::refreshModsNotice(const std::vector<std::string>& misplaced)
 void Launcher::refreshStartMaps(std::vector<StartMap> maps)
 {
     setStartMaps(std::move(maps));
-    std::optional<std::string> choice
-        = m_startMap ? std::optional<std::string>(m_startMap->toStdString()) : std::nullopt;
-    std::optional<std::string> kept = keptStartMap(choice, m_startMaps);
-    setStartMap(kept ? std::optional<QString>(QString::fromStdString(*kept)) : std::nullopt);
+    setStartMap(toQString(keptStartMap(toStdString(m_startMap), m_startMaps)));
 }
 
 // A load and a save each walk the mod folders once; the notice and the start maps share that walk.

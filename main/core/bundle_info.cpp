@@ -18,15 +18,18 @@ const BundleInfo& runningBundleInfo()
     return info;
 }
 
+std::optional<PropertyList> readInfoPlist(const std::filesystem::path& infoPlist)
+{
+    auto bytes = readFile(infoPlist, 1 << 20);
+    return bytes ? PropertyList::parse(*bytes) : std::nullopt;
+}
+
 } // namespace
 
 BundleInfo readBundleInfo(const std::filesystem::path& infoPlist)
 {
     BundleInfo info;
-    auto bytes = readFile(infoPlist, 1 << 20);
-    if (!bytes)
-        return info;
-    auto list = PropertyList::parse(*bytes);
+    auto list = readInfoPlist(infoPlist);
     if (!list)
         return info;
     if (auto value = list->dictionaryString("KelvaneVersion"))
@@ -34,6 +37,13 @@ BundleInfo readBundleInfo(const std::filesystem::path& infoPlist)
     if (auto value = list->dictionaryString("KelvaneUpdateKey"))
         info.updateKey = decodeBase64(*value);
     return info;
+}
+
+std::string versionText(const std::filesystem::path& infoPlist)
+{
+    auto list = readInfoPlist(infoPlist);
+    std::optional<std::string> value = list ? list->dictionaryString("KelvaneVersion") : std::nullopt;
+    return value ? " " + *value : std::string();
 }
 
 const std::string& version() { return runningBundleInfo().version; }

@@ -18,6 +18,11 @@ struct BundleInfo {
 // The values of an Info.plist file; the defaults when it is missing, malformed or not UTF-8.
 BundleInfo readBundleInfo(const std::filesystem::path& infoPlist);
 
+// What the window shows after the word "Kelvane": a space and the KelvaneVersion of an Info.plist file,
+// or nothing ("") when the file has no such value that is a string. Read afresh on every call, so a
+// bundle replaced by an update is seen.
+std::string versionText(const std::filesystem::path& infoPlist);
+
 // The running bundle's values, read once. Outside a bundle: the defaults.
 const std::string& version();
 const std::optional<std::string>& updateKey();

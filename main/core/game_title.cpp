@@ -17,4 +17,10 @@ std::string gameTitle(const std::optional<std::string>& edition)
     return "Tamsin Vale";
 }
 
+std::string credits(const std::optional<std::string>& edition, const std::filesystem::path& game)
+{
+    return "Kelvane runs " + gameTitle(edition) + " (PC, 2001) from your own copy of the game. "
+        + "No game files are included. Game data: " + game.string();
+}
+
 } // namespace kelvane

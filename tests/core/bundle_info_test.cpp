@@ -90,6 +90,27 @@ TEST(BundleInfoReading, TheBuiltBundleCarriesTheProjectVersionAndTheConfiguredKe
     EXPECT_EQ(info.updateKey, configured.empty() ? std::nullopt : decodeBase64(configured));
 }
 
+TEST(VersionText, IsASpaceAndTheVersionStringOrNothing)
+{
+    struct Case {
+        std::optional<std::string> file;
+        std::string text;
+    };
+    for (const Case& item : {
+             Case { xmlPlist("<key>KelvaneVersion</key><string>2.1.0</string>\n"), " 2.1.0" },
+             Case { xmlPlist("<key>KelvaneVersion</key><string></string>\n"), " " },
+             Case { xmlPlist("<key>KelvaneVersion</key><integer>3</integer>\n"), "" },
+             Case { xmlPlist("<key>CFBundleName</key><string>Kelvane Launcher</string>\n"), "" },
+             Case { "not a property list", "" },
+             Case { std::nullopt, "" },
+         }) {
+        kelvane::testing::TemporaryFolder folder;
+        if (item.file)
+            folder.write("Info.plist", *item.file);
+        EXPECT_EQ(versionText(folder / "Info.plist"), item.text) << item.file.value_or("(no file)");
+    }
+}
+
 TEST(Utf8, IsCheckedStrictly)
 {
     EXPECT_TRUE(isValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"));

@@ -109,5 +109,15 @@ TEST(InstallMarker, IsReadAfreshEachTime)
 
 TEST(GameTitle, NoEditionIsThePlainTitle) { EXPECT_EQ(gameTitle(std::nullopt), "Tamsin Vale"); }
 
+TEST(Credits, NameTheEditionsGameAndTheDataFolder)
+{
+    EXPECT_EQ(credits("UK 1.1: supported", "/home/ann/.local/share/Kelvane/game"),
+        "Kelvane runs Tamsin Vale and the Hollow Crown (PC, 2001) from your own copy of the game. No game files are "
+        "included. Game data: /home/ann/.local/share/Kelvane/game");
+    EXPECT_EQ(credits(std::nullopt, "/g"),
+        "Kelvane runs Tamsin Vale (PC, 2001) from your own copy of the game. No game files are included. Game data: "
+        "/g");
+}
+
 } // namespace
 } // namespace kelvane
