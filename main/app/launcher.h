@@ -25,6 +25,8 @@ class QProcess;
 namespace kelvane {
 
 class LineReader;
+class ModsWatcher;
+struct ModsRefresh;
 struct SetupLine;
 
 // The window's state and every action a user can take. All fields change on the main thread only, each
@@ -55,6 +57,12 @@ class Launcher : public QObject {
     Q_PROPERTY(QStringList stepTexts READ stepTexts CONSTANT)
     Q_PROPERTY(QStringList startMapLabels READ startMapLabels NOTIFY startMapsChanged)
     Q_PROPERTY(kelvane::ModListModel* modList READ modList CONSTANT)
+    // One entry per line of modsNotice: the mod fixMod repairs for that line, or "" when it cannot.
+    Q_PROPERTY(QStringList noticeFixes READ noticeFixes NOTIFY noticeFixesChanged)
+    // Whether the mods refresh themselves when Mods or Mods.ini change; the window sets it while open.
+    Q_PROPERTY(bool watchMods READ watchMods WRITE setWatchMods NOTIFY watchModsChanged)
+    // A mod archive is being unpacked.
+    Q_PROPERTY(bool addingMod READ addingMod NOTIFY addingModChanged)
 
 public:
     // The launcher of the running bundle, asking the desktop through Qt; what the window creates.
@@ -101,6 +109,11 @@ public:
     QStringList startMapLabels() const;
     // The mods as a list model that follows mods, changed row by row.
     ModListModel* modList() const { return m_modList; }
+    const QStringList& noticeFixes() const { return m_noticeFixes; }
+    bool watchMods() const { return m_watchMods; }
+    // Watching happens only while this is set and the game is installed, and waits while a game runs.
+    void setWatchMods(bool watch);
+    bool addingMod() const { return m_addingMod; }
 
     // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
     Q_INVOKABLE QString versionText() const;
@@ -131,6 +144,13 @@ public:
     Q_INVOKABLE void saveMods();
     Q_INVOKABLE void updateModsNotice();
     Q_INVOKABLE void updateStartMaps();
+    // Unpacks a .zip or .7z into a new, switched-off mod off the main thread, one archive after another,
+    // then reloads the mods; a failure is the error line.
+    Q_INVOKABLE void addMod(const QUrl& archive);
+    // The open panel for mod archives; each chosen one is added.
+    Q_INVOKABLE void chooseMod();
+    // Moves the folders of a mod unpacked one level too deep up into it, then reloads the mods.
+    Q_INVOKABLE void fixMod(const QString& name);
 
     // Maintenance.
     Q_INVOKABLE void resetSettings();
@@ -160,6 +180,9 @@ signals:
     void modsNoticeChanged();
     void newerChanged();
     void updatingChanged();
+    void noticeFixesChanged();
+    void watchModsChanged();
+    void addingModChanged();
 
 private:
     // Stores a field's new value and announces it, but only when it really changed.
@@ -187,7 +210,9 @@ private:
     void setMods(std::vector<Mod> mods);
     void setStartMaps(std::vector<StartMap> maps);
     void setNewer(std::optional<Release> release);
-    void refreshModsNotice(const std::vector<std::string>& misplaced);
+    void refreshModsNotice(const ModsRefresh& refresh);
+    void addNextMod();
+    void noteModsSeen();
     void refreshStartMaps(std::vector<StartMap> maps);
     void fetch(const QUrl& location, QIODevice* sink, std::function<void(std::optional<QString> failure)> done);
     void downloadPackage(Release release, std::string signature);
@@ -225,6 +250,11 @@ private:
     std::optional<QString> m_edition;
     std::vector<Mod> m_mods;
     ModListModel* m_modList; // the rows of m_mods, for the views
+    QStringList m_noticeFixes;
+    bool m_watchMods = false;
+    ModsWatcher* m_modsWatcher = nullptr; // made when watching is first asked for
+    bool m_addingMod = false;
+    QList<QUrl> m_modArchives; // waiting to be added
     std::vector<StartMap> m_startMaps;
     std::optional<QString> m_startMap;
     QStringList m_modsNotice;

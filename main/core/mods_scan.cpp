@@ -21,30 +21,40 @@ bool isPlainFolderName(const std::string& name)
 struct Walk {
     std::vector<std::string>* directFiles = nullptr; // the files lying directly in the top folder
     std::vector<std::string>* directFolders = nullptr; // the folders lying directly in the top folder
-    std::vector<std::string>* files = nullptr; // every counted file, as a folded path below the mod
+    ModFiles* files = nullptr; // every counted file
 };
 
 // Counts below a folder without recursion, so a deep tree cannot exhaust the stack; links are never
-// followed because directoryEntries reports them as neither folders nor files. relative is the folded
-// path of top inside its mod.
-std::size_t visibleFilesBelow(const std::filesystem::path& top, const std::string& relative, const Walk& walk)
+// followed because directoryEntries reports them as neither folders nor files. The top folder's folded
+// path inside its mod is the last of walk.files' folders.
+std::size_t visibleFilesBelow(const std::filesystem::path& top, const Walk& walk)
 {
     std::size_t count = 0;
-    std::vector<std::pair<std::filesystem::path, std::string>> pending { { top, relative } };
+    std::uint32_t topIndex = walk.files ? static_cast<std::uint32_t>(walk.files->folders.size() - 1) : 0;
+    std::vector<std::pair<std::filesystem::path, std::uint32_t>> pending { { top, topIndex } };
     while (!pending.empty()) {
-        auto [folder, inside] = std::move(pending.back());
+        auto [folder, index] = std::move(pending.back());
         pending.pop_back();
         bool direct = folder == top;
         for (DirectoryEntry& entry : directoryEntries(folder)) {
             if (entry.isDirectory) {
                 if (direct && walk.directFolders)
                     walk.directFolders->push_back(entry.name);
-                std::filesystem::path below = folder / entry.name;
-                pending.emplace_back(std::move(below), walk.files ? inside + '/' + caseFolded(entry.name) : "");
+                std::uint32_t below = 0;
+                if (walk.files) {
+                    std::vector<std::string>& folders = walk.files->folders;
+                    below = static_cast<std::uint32_t>(folders.size());
+                    folders.push_back(folders[index] + '/' + caseFolded(entry.name));
+                }
+                pending.emplace_back(folder / entry.name, below);
             } else if (entry.isRegularFile && !entry.name.starts_with('.')) {
                 ++count;
-                if (walk.files)
-                    walk.files->push_back(inside + '/' + caseFolded(entry.name));
+                if (ModFiles* files = walk.files) {
+                    std::string folded = caseFolded(entry.name);
+                    files->files.push_back({ index, static_cast<std::uint32_t>(files->names.size()),
+                        static_cast<std::uint32_t>(folded.size()) });
+                    files->names += folded;
+                }
                 if (direct && walk.directFiles)
                     walk.directFiles->push_back(std::move(entry.name));
             }
@@ -55,7 +65,7 @@ std::size_t visibleFilesBelow(const std::filesystem::path& top, const std::strin
 
 } // namespace
 
-std::vector<ModFolderEntry> modFolderEntries(const std::filesystem::path& folder, std::vector<std::string>* files)
+std::vector<ModFolderEntry> modFolderEntries(const std::filesystem::path& folder, ModFiles* files)
 {
     std::vector<ModFolderEntry> entries;
     struct stat status { };
@@ -67,7 +77,9 @@ std::vector<ModFolderEntry> modFolderEntries(const std::filesystem::path& folder
         if (entry.isDirectory) {
             bool maps = equalIgnoringCase(entry.name, "maps");
             Walk walk { maps ? &entry.filesInside : nullptr, &entry.foldersInside, files };
-            entry.filesBelow = visibleFilesBelow(folder / entry.name, files ? caseFolded(entry.name) : "", walk);
+            if (files)
+                files->folders.push_back(caseFolded(entry.name));
+            entry.filesBelow = visibleFilesBelow(folder / entry.name, walk);
         }
         entries.push_back(std::move(entry));
     }

@@ -5,10 +5,12 @@
 #include "core/start_maps.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One walk of every switched-on mod's folder yields all that the misplaced-file lines, the start maps and
@@ -25,12 +27,26 @@ struct ModFolderEntry {
     std::vector<std::string> foldersInside; // folders: the real folders lying directly in it
 };
 
+struct ModFile {
+    std::uint32_t folder = 0; // its index in ModFiles::folders
+    std::uint32_t offset = 0; // its name in ModFiles::names
+    std::uint32_t size = 0;
+};
+
+// The files counted in filesBelow, case-folded (caseFolded) so that two mods' paths compare the way the
+// engine looks files up. A folder's path is kept once for all its files and the names lie back to back,
+// which keeps the scan of a hundred thousand files fast.
+struct ModFiles {
+    std::vector<std::string> folders; // relative to the mod folder: "system", "system/sub"
+    std::string names;
+    std::vector<ModFile> files;
+    std::string_view name(const ModFile& file) const { return std::string_view(names).substr(file.offset, file.size); }
+};
+
 struct ModFolder {
     Mod mod;
     std::vector<ModFolderEntry> entries; // the folder's direct entries, hidden ones included
-    // The files counted in filesBelow, as paths relative to the mod folder ("System/a.u"), each case-folded
-    // (caseFolded) so that two mods' paths compare the way the engine looks files up.
-    std::vector<std::string> files;
+    ModFiles files;
 };
 
 struct ModsScan {
@@ -48,8 +64,7 @@ std::set<std::string> gameFolderNames(const std::filesystem::path& game);
 
 // The direct entries of a mod folder as the scan sees them, with the files below them added to files when
 // it is given. A folder that is a link, or cannot be listed, has no entries.
-std::vector<ModFolderEntry> modFolderEntries(
-    const std::filesystem::path& folder, std::vector<std::string>* files = nullptr);
+std::vector<ModFolderEntry> modFolderEntries(const std::filesystem::path& folder, ModFiles* files = nullptr);
 
 // What the window recomputes after every load, switch, move and game run, from one walk of each tree.
 struct ModsRefresh {
