@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class QNetworkReply;
 class QProcess;
 
 namespace kelvane {
@@ -61,6 +62,10 @@ class Launcher : public QObject {
     Q_PROPERTY(bool watchMods READ watchMods WRITE setWatchMods NOTIFY watchModsChanged)
     // A mod archive is being unpacked.
     Q_PROPERTY(bool addingMod READ addingMod NOTIFY addingModChanged)
+    // While the update package downloads: the bytes received and the total the server announced, or -1
+    // without one (and while anything else of the update runs).
+    Q_PROPERTY(qint64 downloadReceived READ downloadReceived NOTIFY downloadProgressChanged)
+    Q_PROPERTY(qint64 downloadTotal READ downloadTotal NOTIFY downloadProgressChanged)
 
 public:
     // The launcher of the running bundle, asking the desktop through Qt; what the window creates.
@@ -112,6 +117,8 @@ public:
     // Watching happens only while this is set and the game is installed, and waits while a game runs.
     void setWatchMods(bool watch);
     bool addingMod() const { return m_addingMod; }
+    qint64 downloadReceived() const { return m_downloadReceived; }
+    qint64 downloadTotal() const { return m_downloadTotal; }
 
     // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
     Q_INVOKABLE QString versionText() const;
@@ -160,6 +167,9 @@ public:
     // Updating.
     Q_INVOKABLE void checkForUpdate(bool manual);
     Q_INVOKABLE void updateLauncher();
+    // Stops the update while it downloads, removes what was downloaded and leaves the release offered;
+    // the verification that follows the download is not stopped.
+    Q_INVOKABLE void cancelUpdate();
 
 signals:
     void inputsChanged();
@@ -181,6 +191,7 @@ signals:
     void noticeFixesChanged();
     void watchModsChanged();
     void addingModChanged();
+    void downloadProgressChanged();
 
 private:
     // Stores a field's new value and announces it, but only when it really changed.
@@ -215,6 +226,7 @@ private:
     void downloadPackage(Release release, std::string signature);
     void verifyPackage(Release release, std::string signature, std::filesystem::path package);
     void finishUpdate(std::optional<QString> failure);
+    void setDownloadProgress(qint64 received, qint64 total);
 
     static QString translocatedText();
     std::filesystem::path runtimeFolder() const;
@@ -256,6 +268,10 @@ private:
     QStringList m_modsNotice;
     std::optional<Release> m_newer;
     bool m_updating = false;
+    qint64 m_downloadReceived = 0;
+    qint64 m_downloadTotal = -1;
+    QPointer<QNetworkReply> m_updateTransfer; // the download running for the update, if any
+    bool m_updateCancelled = false;
 };
 
 // The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.
