@@ -22,7 +22,7 @@ public:
 
     Winners(const std::vector<ModFolder>& folders, std::size_t files)
         : m_folders(folders)
-        , m_slots(std::bit_ceil(std::max<std::size_t>(16, files + files / 2)))
+        , m_slots(std::bit_ceil(std::max<std::size_t>(16, files + files / 4)))
         , m_mask(m_slots.size() - 1)
     {
     }

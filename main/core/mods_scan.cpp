@@ -50,10 +50,9 @@ std::size_t visibleFilesBelow(const std::filesystem::path& top, const Walk& walk
             } else if (entry.isRegularFile && !entry.name.starts_with('.')) {
                 ++count;
                 if (ModFiles* files = walk.files) {
-                    std::string folded = caseFolded(entry.name);
-                    files->files.push_back({ index, static_cast<std::uint32_t>(files->names.size()),
-                        static_cast<std::uint32_t>(folded.size()) });
-                    files->names += folded;
+                    auto offset = static_cast<std::uint32_t>(files->names.size());
+                    appendCaseFolded(files->names, entry.name);
+                    files->files.push_back({ index, offset, static_cast<std::uint32_t>(files->names.size() - offset) });
                 }
                 if (direct && walk.directFiles)
                     walk.directFiles->push_back(std::move(entry.name));
