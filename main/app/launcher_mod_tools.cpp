@@ -35,7 +35,7 @@ void Launcher::noteModsSeen()
 
 void Launcher::addMod(const QUrl& archive)
 {
-    if (m_playing)
+    if (m_playing || !m_installed)
         return;
     if (!m_addingMod && m_modArchives.isEmpty())
         setError(std::nullopt);
@@ -78,7 +78,7 @@ void Launcher::chooseMod()
 
 void Launcher::fixMod(const QString& name)
 {
-    if (m_playing)
+    if (m_playing || !m_installed)
         return;
     if (auto failure = kelvane::fixMod(gameURL(), name.toStdString()))
         setError(QStringLiteral("Could not fix %1: %2: %3.")

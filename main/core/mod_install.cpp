@@ -174,8 +174,9 @@ ModInstall installMod(const std::filesystem::path& archive, const std::filesyste
     std::filesystem::path source = std::filesystem::absolute(archive, error);
     if (error)
         return refuse(error.message());
+    // Mods may be missing in an installed game; the game folder itself never is made here.
     std::filesystem::path mods = game / "Mods";
-    std::filesystem::create_directories(mods, error);
+    std::filesystem::create_directory(mods, error);
     if (error)
         return refuse(error.message());
     // Hidden, so neither the mod list nor the engine sees a half-written mod.

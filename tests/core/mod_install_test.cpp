@@ -80,11 +80,14 @@ TEST_F(InstallingMods, TakesTheModFromWhereItSits)
     EXPECT_EQ(names(m_game / "Mods"), (std::vector<std::string> { "Belt", "Boots", "Cape", "Docs", "Hats", "Old" }));
 }
 
-TEST_F(InstallingMods, MakesTheModsFolderWhenThereIsNone)
+TEST_F(InstallingMods, MakesTheModsFolderButNeverTheGameFolder)
 {
     std::filesystem::remove_all(m_game / "Mods");
     EXPECT_EQ(installMod(archive("Hats.zip", { { "Hats/System/a.u", "a" } }), m_game.path()), ModInstall("Hats"));
     EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Hats" });
+    EXPECT_EQ(installMod(m_downloads / "Hats.zip", m_game / "absent"),
+        ModInstall(ModInstallError { "Could not add Hats.zip: No such file or directory." }));
+    EXPECT_FALSE(std::filesystem::exists(m_game / "absent"));
 }
 
 // A zip whose central directory claims sizes it does not hold, as a bomb's does.
