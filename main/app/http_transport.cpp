@@ -62,19 +62,24 @@ HttpTransport::HttpTransport(QObject* parent)
 {
 }
 
-void HttpTransport::read(const QUrl& location, std::function<void(const QByteArray&, std::optional<QString>)> done)
+QPointer<QNetworkReply> HttpTransport::read(
+    const QUrl& location, std::function<void(const QByteArray&, std::optional<QString>)> done)
 {
     auto buffer = std::make_shared<BodyBuffer>();
-    download(location, *buffer, [buffer, done](std::optional<QString> failure) { done(buffer->bytes, failure); });
+    return download(
+        location, *buffer, [buffer, done](std::optional<QString> failure) { done(buffer->bytes, failure); });
 }
 
-void HttpTransport::download(const QUrl& location, QIODevice& sink, std::function<void(std::optional<QString>)> done)
+QPointer<QNetworkReply> HttpTransport::download(
+    const QUrl& location, QIODevice& sink, std::function<void(std::optional<QString>)> done, Progress progress)
 {
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(location);
     request.setTransferTimeout(static_cast<int>(m_timeout.count()));
     QNetworkReply* reply = m_network->get(request);
+    if (progress)
+        connect(reply, &QNetworkReply::downloadProgress, this, progress);
     auto writeFailed = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::readyRead, this, [reply, &sink, writeFailed] {
         if (*writeFailed)
@@ -94,6 +99,7 @@ void HttpTransport::download(const QUrl& location, QIODevice& sink, std::functio
         }
         done(std::nullopt);
     });
+    return reply;
 }
 
 } // namespace kelvane

@@ -17,12 +17,15 @@
 #include <memory>
 #include <optional>
 
+class QNetworkReply;
 class QProcess;
 
 namespace kelvane {
 
 class HttpTransport;
 class LineReader;
+class ModsWatcher;
+struct ModsRefresh;
 struct SetupLine;
 
 // The window's state and every action a user can take. All fields change on the main thread only, each
@@ -53,6 +56,16 @@ class Launcher : public QObject {
     Q_PROPERTY(QStringList stepTexts READ stepTexts CONSTANT)
     Q_PROPERTY(QStringList startMapLabels READ startMapLabels NOTIFY startMapsChanged)
     Q_PROPERTY(kelvane::ModListModel* modList READ modList CONSTANT)
+    // One entry per line of modsNotice: the mod fixMod repairs for that line, or "" when it cannot.
+    Q_PROPERTY(QStringList noticeFixes READ noticeFixes NOTIFY noticeFixesChanged)
+    // Whether the mods refresh themselves when Mods or Mods.ini change; the window sets it while open.
+    Q_PROPERTY(bool watchMods READ watchMods WRITE setWatchMods NOTIFY watchModsChanged)
+    // A mod archive is being unpacked.
+    Q_PROPERTY(bool addingMod READ addingMod NOTIFY addingModChanged)
+    // While the update package downloads: the bytes received and the total the server announced, or -1
+    // without one (and while anything else of the update runs).
+    Q_PROPERTY(qint64 downloadReceived READ downloadReceived NOTIFY downloadProgressChanged)
+    Q_PROPERTY(qint64 downloadTotal READ downloadTotal NOTIFY downloadProgressChanged)
 
 public:
     // The launcher of the running bundle, asking the desktop through Qt; what the window creates.
@@ -99,6 +112,13 @@ public:
     QStringList startMapLabels() const;
     // The mods as a list model that follows mods, changed row by row.
     ModListModel* modList() const { return m_modList; }
+    const QStringList& noticeFixes() const { return m_noticeFixes; }
+    bool watchMods() const { return m_watchMods; }
+    // Watching happens only while this is set and the game is installed, and waits while a game runs.
+    void setWatchMods(bool watch);
+    bool addingMod() const { return m_addingMod; }
+    qint64 downloadReceived() const { return m_downloadReceived; }
+    qint64 downloadTotal() const { return m_downloadTotal; }
 
     // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
     Q_INVOKABLE QString versionText() const;
@@ -129,6 +149,13 @@ public:
     Q_INVOKABLE void saveMods();
     Q_INVOKABLE void updateModsNotice();
     Q_INVOKABLE void updateStartMaps();
+    // Unpacks a .zip or .7z into a new, switched-off mod off the main thread, one archive after another,
+    // then reloads the mods; a failure is the error line.
+    Q_INVOKABLE void addMod(const QUrl& archive);
+    // The open panel for mod archives; each chosen one is added.
+    Q_INVOKABLE void chooseMod();
+    // Moves the folders of a mod unpacked one level too deep up into it, then reloads the mods.
+    Q_INVOKABLE void fixMod(const QString& name);
 
     // Maintenance.
     Q_INVOKABLE void resetSettings();
@@ -140,6 +167,9 @@ public:
     // Updating.
     Q_INVOKABLE void checkForUpdate(bool manual);
     Q_INVOKABLE void updateLauncher();
+    // Stops the update while it downloads, removes what was downloaded and leaves the release offered;
+    // the verification that follows the download is not stopped.
+    Q_INVOKABLE void cancelUpdate();
 
 signals:
     void inputsChanged();
@@ -158,6 +188,10 @@ signals:
     void modsNoticeChanged();
     void newerChanged();
     void updatingChanged();
+    void noticeFixesChanged();
+    void watchModsChanged();
+    void addingModChanged();
+    void downloadProgressChanged();
 
 private:
     // Stores a field's new value and announces it, but only when it really changed.
@@ -185,11 +219,14 @@ private:
     void setMods(std::vector<Mod> mods);
     void setStartMaps(std::vector<StartMap> maps);
     void setNewer(std::optional<Release> release);
-    void refreshModsNotice(const std::vector<std::string>& misplaced);
+    void refreshModsNotice(const ModsRefresh& refresh);
+    void addNextMod();
+    void noteModsSeen();
     void refreshStartMaps(std::vector<StartMap> maps);
     void downloadPackage(Release release, std::string signature);
     void verifyPackage(Release release, std::string signature, std::filesystem::path package);
     void finishUpdate(std::optional<QString> failure);
+    void setDownloadProgress(qint64 received, qint64 total);
 
     static QString translocatedText();
     std::filesystem::path runtimeFolder() const;
@@ -221,11 +258,20 @@ private:
     std::optional<QString> m_edition;
     std::vector<Mod> m_mods;
     ModListModel* m_modList; // the rows of m_mods, for the views
+    QStringList m_noticeFixes;
+    bool m_watchMods = false;
+    ModsWatcher* m_modsWatcher = nullptr; // made when watching is first asked for
+    bool m_addingMod = false;
+    QList<QUrl> m_modArchives; // waiting to be added
     std::vector<StartMap> m_startMaps;
     std::optional<QString> m_startMap;
     QStringList m_modsNotice;
     std::optional<Release> m_newer;
     bool m_updating = false;
+    qint64 m_downloadReceived = 0;
+    qint64 m_downloadTotal = -1;
+    QPointer<QNetworkReply> m_updateTransfer; // the download running for the update, if any
+    bool m_updateCancelled = false;
 };
 
 // The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.

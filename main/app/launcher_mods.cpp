@@ -1,7 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
 #include "core/locations.h"
-#include "core/misplaced_files.h"
 #include "core/mods_ini.h"
 #include "core/mods_scan.h"
 #include "core/save_slots.h"
@@ -61,11 +60,15 @@ void Launcher::setStartMaps(std::vector<StartMap> maps)
     assign(m_startMaps, std::move(maps), &Launcher::startMapsChanged);
 }
 
-void Launcher::refreshModsNotice(const std::vector<std::string>& misplaced)
+void Launcher::refreshModsNotice(const ModsRefresh& refresh)
 {
     std::vector<std::string> lines = noticeLines(enabledNames(m_mods), slotMods(gameURL()));
-    lines.insert(lines.end(), misplaced.begin(), misplaced.end());
+    std::vector<std::string> fixes(lines.size());
+    lines.insert(lines.end(), refresh.misplaced.begin(), refresh.misplaced.end());
+    fixes.insert(fixes.end(), refresh.fixes.begin(), refresh.fixes.end());
     setModsNotice(toStringList(lines));
+    assign(m_noticeFixes, toStringList(fixes), &Launcher::noticeFixesChanged);
+    m_modList->setOverrides(refresh.overrides);
 }
 
 void Launcher::refreshStartMaps(std::vector<StartMap> maps)
@@ -79,11 +82,12 @@ void Launcher::loadMods()
 {
     ModsRefresh refresh = refreshMods(gameURL());
     setMods(std::move(refresh.mods));
-    refreshModsNotice(refresh.misplaced);
+    refreshModsNotice(refresh);
     refreshStartMaps(std::move(refresh.startMaps));
+    noteModsSeen();
 }
 
-void Launcher::updateModsNotice() { refreshModsNotice(misplacedLines(scanMods(gameURL(), m_mods))); }
+void Launcher::updateModsNotice() { refreshModsNotice(refreshMods(gameURL(), m_mods)); }
 
 // The maps follow Mods.ini, which is what the engine will load, rather than the list on screen.
 void Launcher::updateStartMaps() { refreshStartMaps(addedMaps(gameURL())); }
@@ -130,14 +134,15 @@ void Launcher::saveMods()
     std::optional<std::string> refusal = saveEnabledMods(gameURL(), enabledNames(m_mods));
     if (refusal)
         setError(QStringLiteral("Could not save the mod list: ") + QString::fromStdString(*refusal));
-    ModsScan scan = scanMods(gameURL(), m_mods);
-    refreshModsNotice(misplacedLines(scan));
+    noteModsSeen();
+    ModsRefresh refresh = refreshMods(gameURL(), m_mods);
+    refreshModsNotice(refresh);
     // After a good write Mods.ini lists exactly the switched-on mods on screen, so the walk is shared;
     // after a failed one the file still holds the old choice.
     if (refusal)
         updateStartMaps();
     else
-        refreshStartMaps(addedMaps(scan));
+        refreshStartMaps(std::move(refresh.startMaps));
 }
 
 } // namespace kelvane

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFutureWatcher>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
@@ -77,12 +78,34 @@ void Launcher::updateLauncher()
         finishUpdate(QStringLiteral("Could not update: this Launcher is not running from its application bundle."));
         return;
     }
-    m_http->read(toUrl(*release.sig), [this, release](const QByteArray& signature, std::optional<QString> failure) {
-        if (failure)
-            finishUpdate(failure);
-        else
-            downloadPackage(release, signature.toStdString());
-    });
+    m_updateCancelled = false;
+    m_updateTransfer = m_http->read(
+        toUrl(*release.sig), [this, release](const QByteArray& signature, std::optional<QString> failure) {
+            m_updateTransfer = nullptr;
+            if (m_updateCancelled)
+                finishUpdate(std::nullopt);
+            else if (failure)
+                finishUpdate(failure);
+            else
+                downloadPackage(release, signature.toStdString());
+        });
+}
+
+void Launcher::cancelUpdate()
+{
+    if (!m_updateTransfer)
+        return;
+    m_updateCancelled = true;
+    m_updateTransfer->abort();
+}
+
+void Launcher::setDownloadProgress(qint64 received, qint64 total)
+{
+    if (received == m_downloadReceived && total == m_downloadTotal)
+        return;
+    m_downloadReceived = received;
+    m_downloadTotal = total;
+    emit downloadProgressChanged();
 }
 
 void Launcher::downloadPackage(Release release, std::string signature)
@@ -94,22 +117,27 @@ void Launcher::downloadPackage(Release release, std::string signature)
         finishUpdate(QStringLiteral("Could not update: no temporary folder."));
         return;
     }
-    m_http->download(
-        toUrl(*release.zip), *package, [this, package, release, signature](std::optional<QString> failure) {
+    auto progress = [this](qint64 received, qint64 total) { setDownloadProgress(received, total < 0 ? -1 : total); };
+    m_updateTransfer = m_http->download(
+        toUrl(*release.zip), *package,
+        [this, package, release, signature](std::optional<QString> failure) {
+            m_updateTransfer = nullptr;
+            setDownloadProgress(0, -1);
             std::filesystem::path path = toPath(package->fileName());
             bool flushed = package->flush();
             package->close();
             package->deleteLater();
             if (!failure && !flushed)
                 failure = QStringLiteral("Download failed: ") + package->errorString();
-            if (failure) {
+            if (failure || m_updateCancelled) {
                 std::error_code ignored;
                 std::filesystem::remove(path, ignored);
-                finishUpdate(failure);
+                finishUpdate(m_updateCancelled ? std::nullopt : failure);
                 return;
             }
             verifyPackage(release, signature, path);
-        });
+        },
+        progress);
 }
 
 void Launcher::verifyPackage(Release release, std::string signature, std::filesystem::path package)
@@ -144,6 +172,8 @@ void Launcher::verifyPackage(Release release, std::string signature, std::filesy
 
 void Launcher::finishUpdate(std::optional<QString> failure)
 {
+    m_updateCancelled = false;
+    setDownloadProgress(0, -1);
     setUpdating(false);
     setError(std::move(failure));
 }

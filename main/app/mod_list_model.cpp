@@ -99,6 +99,18 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
         return mod.missing;
     case PositionRole:
         return m_positions[static_cast<size_t>(index.row())];
+    case OverriddenRole:
+    case WinnersRole: {
+        auto found = m_overrides.find(mod.name);
+        if (role == OverriddenRole)
+            return found == m_overrides.end() ? 0 : static_cast<int>(found->second.files);
+        QStringList winners;
+        if (found != m_overrides.end()) {
+            for (const std::string& winner : found->second.winners)
+                winners << QString::fromStdString(winner);
+        }
+        return winners;
+    }
     default:
         return {};
     }
@@ -106,8 +118,27 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ModListModel::roleNames() const
 {
-    return { { NameRole, "name" }, { EnabledRole, "enabled" }, { MissingRole, "missing" },
-        { PositionRole, "position" } };
+    return { { NameRole, "name" }, { EnabledRole, "enabled" }, { MissingRole, "missing" }, { PositionRole, "position" },
+        { OverriddenRole, "overridden" }, { WinnersRole, "winners" } };
+}
+
+void ModListModel::setOverrides(const std::vector<ModOverride>& overrides)
+{
+    std::unordered_map<std::string, ModOverride> taken;
+    for (const ModOverride& entry : overrides)
+        taken.emplace(entry.mod, entry);
+    auto of = [](const std::unordered_map<std::string, ModOverride>& map, const std::string& name) {
+        auto found = map.find(name);
+        return found == map.end() ? ModOverride { name, 0, {} } : found->second;
+    };
+    std::vector<int> changed;
+    for (size_t row = 0; row < m_mods.size(); ++row) {
+        if (of(m_overrides, m_mods[row].name) != of(taken, m_mods[row].name))
+            changed.push_back(static_cast<int>(row));
+    }
+    m_overrides = std::move(taken);
+    for (int row : changed)
+        emit dataChanged(index(row), index(row), { OverriddenRole, WinnersRole });
 }
 
 void ModListModel::setMods(std::vector<Mod> mods)

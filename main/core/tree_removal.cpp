@@ -164,4 +164,14 @@ RemovalResult deletePermanently(const RemovalItem& item)
     return std::nullopt;
 }
 
+RemovalResult deletePathPermanently(const std::filesystem::path& path)
+{
+    FileDescriptor folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.value < 0)
+        return removalError(path, std::error_code(errno, std::generic_category()));
+    std::string name = path.filename().string();
+    auto identity = identityAt(folder.value, name.c_str());
+    return deletePermanently(RemovalItem { folder.value, name, path, identity.value_or(FileIdentity {}) });
+}
+
 } // namespace kelvane

@@ -54,4 +54,8 @@ RemovalResult checkItem(const RemovalItem& item, bool& present);
 // stays deleted.
 RemovalResult deletePermanently(const RemovalItem& item);
 
+// The same for what path names now, for a caller that made the item itself; a parent that cannot be
+// opened is a failure naming path.
+RemovalResult deletePathPermanently(const std::filesystem::path& path);
+
 } // namespace kelvane

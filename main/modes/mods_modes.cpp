@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/misplaced_files.h"
+#include "core/mod_fix.h"
 #include "core/mod_list.h"
 #include "core/mods_ini.h"
 #include "core/mods_scan.h"
@@ -83,6 +84,18 @@ int modsCheck(Words words)
         printLine(*text);
     for (const std::string& line : misplacedLines(game, mods))
         printLine(line);
+    return resultStatus;
+}
+
+bool fixModAccepts(Words words) { return words.size() == 2; }
+
+int fixModMode(Words words)
+{
+    if (auto failure = fixMod(words[0], words[1])) {
+        printLine("FAIL " + failure->path.string() + ": " + failure->reason);
+        return failureStatus;
+    }
+    printLine("OK");
     return resultStatus;
 }
 

@@ -14,15 +14,6 @@ namespace fs = std::filesystem;
 
 bool present(const fs::path& path) { return fs::symlink_status(path).type() != fs::file_type::not_found; }
 
-// deletePermanently on what path names now, as removeGame would hand it over.
-RemovalResult deletePath(const fs::path& path)
-{
-    FileDescriptor folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::string name = path.filename().string();
-    auto identity = identityAt(folder.value, name.c_str());
-    return deletePermanently({ folder.value, name, path, identity.value_or(FileIdentity {}) });
-}
-
 using testing::GameFolder;
 
 // Records what it is given, then deletes it.
@@ -139,11 +130,12 @@ TEST(DeletePermanently, DeletesFoldersAndRefusesDots)
     root.write("tree/a/b/c.txt", "x");
     fs::create_directory_symlink(root.folder("kept"), root / "tree/a/link");
     root.write("kept/inside", "y");
-    EXPECT_EQ(deletePath(root / "tree"), std::nullopt);
+    EXPECT_EQ(deletePathPermanently(root / "tree"), std::nullopt);
     EXPECT_FALSE(present(root / "tree"));
     EXPECT_EQ(readFile(root / "kept/inside"), "y");
-    EXPECT_EQ(deletePath(root / "absent"), std::nullopt);
-    EXPECT_EQ(deletePath(root / "kept/.."), RemovalError { (root / "kept/..").string() + ": Invalid argument" });
+    EXPECT_EQ(deletePathPermanently(root / "absent"), std::nullopt);
+    EXPECT_EQ(
+        deletePathPermanently(root / "kept/.."), RemovalError { (root / "kept/..").string() + ": Invalid argument" });
     EXPECT_TRUE(present(root / "kept/inside"));
 }
 
@@ -270,7 +262,7 @@ TEST(DeletePermanently, ATreeDeeperThanAPathCanNameGoesWhole)
 {
     testing::TemporaryFolder root;
     makeDeepTree(root / "deep", 18000);
-    EXPECT_EQ(deletePath(root / "deep"), std::nullopt);
+    EXPECT_EQ(deletePathPermanently(root / "deep"), std::nullopt);
     EXPECT_FALSE(present(root / "deep"));
 }
 

@@ -13,12 +13,18 @@
 
 namespace kelvane::testing {
 
-void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries)
+namespace {
+
+void writeArchive(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries, bool sevenZip)
 {
     archive* writer = archive_write_new();
-    archive_write_set_format_zip(writer);
+    if (sevenZip)
+        archive_write_set_format_7zip(writer);
+    else
+        archive_write_set_format_zip(writer);
     // The fastest deflate: some packages hold a gigabyte of zeros.
-    archive_write_set_format_option(writer, "zip", "compression-level", "1");
+    if (!sevenZip)
+        archive_write_set_format_option(writer, "zip", "compression-level", "1");
     if (archive_write_open_filename(writer, zip.c_str()) != ARCHIVE_OK)
         throw std::runtime_error("cannot write " + zip.string());
     for (const auto& item : entries) {
@@ -58,6 +64,18 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
     }
     archive_write_close(writer);
     archive_write_free(writer);
+}
+
+} // namespace
+
+void writeSevenZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries)
+{
+    writeArchive(archive, entries, true);
+}
+
+void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries)
+{
+    writeArchive(zip, entries, false);
 
     // A zip keeps an entry's Unix mode in the high half of the external attributes of its central
     // directory record, which is where a reader learns that an entry is a device or a fifo. The size an

@@ -21,6 +21,8 @@ struct ZipEntry {
 };
 
 void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries);
+// The same entries as a .7z (files, folders and links only).
+void writeSevenZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries);
 
 // The entries of a launcher bundle named bundle ("Kelvane Launcher.app") with the given Info.plist text,
 // sealed over its files as the release tools would seal it, plus the extra entries (sealed too when they
