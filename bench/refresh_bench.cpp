@@ -1,5 +1,6 @@
 // One refresh of the window's mod state, as it runs after every load, switch, move and game run: the mod
-// list, the mods notice (save slots, then the misplaced files) and the start maps, from one walk.
+// list, the mods notice (save slots, then the misplaced files), the start maps and the override counts,
+// from one walk.
 #include "core/mods_scan.h"
 #include "core/save_slots.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> notice = kelvane::noticeLines(enabled, kelvane::slotMods(game));
     notice.insert(notice.end(), refresh.misplaced.begin(), refresh.misplaced.end());
-    std::printf(
-        "%zu mods, %zu notice lines, %zu start maps\n", refresh.mods.size(), notice.size(), refresh.startMaps.size());
+    std::printf("%zu mods, %zu notice lines, %zu start maps, %zu mods overridden\n", refresh.mods.size(), notice.size(),
+        refresh.startMaps.size(), refresh.overrides.size());
     return 0;
 }

@@ -19,13 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Small codes are the interesting ones; keep them frequent.
     if (data[0] & 1)
         code = static_cast<std::int32_t>(data[1] % 8);
-    auto lines = kelvane::splitAtLineFeeds(std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4));
-    auto line = kelvane::errorLine(lines, code);
-    std::string banner = kelvane::errorBanner(lines, code, "L.");
+    std::string_view log(reinterpret_cast<const char*>(data) + 4, size - 4);
+    auto line = kelvane::errorLine(log, code);
+    std::string banner = kelvane::errorBanner(log, code, "L.");
     if (!banner.ends_with(" See the log: L."))
         std::abort();
     if (!line)
         return 0;
+    auto lines = kelvane::splitAtLineFeeds(log);
     if (std::find(lines.begin(), lines.end(), *line) == lines.end())
         std::abort();
     std::string_view text = *line;

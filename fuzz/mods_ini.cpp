@@ -30,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
+    // The reader walks the lines in place; they must be the lines the splitter gives.
+    std::vector<std::string_view> walked;
+    for (std::string_view line : kelvane::Lines(ini, kelvane::LineBreaks::newlines))
+        walked.push_back(line);
+    if (walked != kelvane::splitAtNewlines(ini))
+        std::abort();
+
     (void)kelvane::enabledMods(ini);
     std::string rewritten = kelvane::withEnabledMods(ini, names);
     if (kelvane::withEnabledMods(rewritten, names) != rewritten)

@@ -2,6 +2,8 @@
 // start map the way the engine does, records the mods in a save slot header, logs a few lines and plays
 // for KELVANE_STANDIN_SECONDS seconds (3 by default) or until it is asked to terminate.
 
+#include "beneath.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,11 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,14 +25,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // The engine's own log in the game's KelvaneData/logs, once the game folder is known.
-std::ofstream ownLog;
+standin::Descriptor ownLog;
 
 void log(const std::string& line)
 {
-    std::fputs((line + "\n").c_str(), stdout);
+    std::string text = line + "\n";
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
-    if (ownLog.is_open())
-        ownLog << line << std::endl;
+    if (ownLog.valid())
+        (void)!::write(ownLog.get(), text.data(), text.size());
 }
 
 std::string lower(std::string text)
@@ -51,7 +55,7 @@ std::optional<fs::path> child(const fs::path& folder, const std::string& name, b
 {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (lower(it->path().filename().string()) != lower(name))
+        if (lower(it->path().filename().string()) != lower(name) || it->is_symlink(error))
             continue;
         if (wantFolder ? it->is_directory(error) : it->is_regular_file(error))
             return it->path();
@@ -59,15 +63,31 @@ std::optional<fs::path> child(const fs::path& folder, const std::string& name, b
     return std::nullopt;
 }
 
-// The switched-on mods of KelvaneData/Mods.ini, in file order.
-std::vector<std::string> enabledMods(const fs::path& game)
+// The launcher keeps Mods.ini at a few kilobytes; one larger than this is not read.
+constexpr std::size_t modsIniLimit = 16 << 20;
+
+// The switched-on mods of KelvaneData/Mods.ini, in file order; nothing when it cannot be read, with the
+// reason in failure. No Mods.ini means no mods.
+std::optional<std::vector<std::string>> enabledMods(int root, standin::Failure& failure)
 {
     std::vector<std::string> names;
-    std::ifstream in(game / "KelvaneData" / "Mods.ini");
-    std::string line;
+    standin::Descriptor data = standin::openFolderBelow(root, "KelvaneData", false, failure);
+    bool absent = false;
+    auto text
+        = data.valid() ? standin::readFileIn(data.get(), "Mods.ini", modsIniLimit, failure, &absent) : std::nullopt;
+    if (!text) {
+        if (absent || (!data.valid() && ::faccessat(root, "KelvaneData", F_OK, AT_SYMLINK_NOFOLLOW) != 0)) {
+            failure.reset();
+            return names;
+        }
+        return std::nullopt;
+    }
+    std::unordered_set<std::string> seen;
     bool inMods = false;
-    while (std::getline(in, line)) {
-        line = trimmed(line.substr(0, line.find(';')));
+    for (std::size_t start = 0; start < text->size();) {
+        std::size_t end = std::min(text->find('\n', start), text->size());
+        std::string line = trimmed(text->substr(start, std::min(end, text->find(';', start)) - start));
+        start = end + 1;
         if (line.starts_with("[")) {
             inMods = lower(line) == "[mods]";
             continue;
@@ -76,9 +96,7 @@ std::vector<std::string> enabledMods(const fs::path& game)
         if (!inMods || equals == std::string::npos || lower(trimmed(line.substr(0, equals))) != "enabled")
             continue;
         std::string name = trimmed(line.substr(equals + 1));
-        bool seen = std::any_of(
-            names.begin(), names.end(), [&](const std::string& other) { return lower(other) == lower(name); });
-        if (!name.empty() && !seen)
+        if (!name.empty() && seen.insert(lower(name)).second)
             names.push_back(name);
     }
     return names;
@@ -110,17 +128,19 @@ std::string littleEndian(std::int32_t value)
     return bytes;
 }
 
-bool writeSave(const fs::path& game, const std::vector<std::string>& mods)
+// The slot is written in full and renamed into place, so a link in its place or in place of Save is never
+// written through.
+standin::Failure writeSave(int root, const std::vector<std::string>& mods)
 {
     std::string header
         = lengthPrefixed("KV1SAV") + littleEndian(5) + littleEndian(static_cast<std::int32_t>(mods.size()));
     for (const std::string& mod : mods)
         header += lengthPrefixed(mod);
-    std::error_code error;
-    fs::create_directories(game / "Save", error);
-    std::ofstream out(game / "Save" / "save0.kv1sav", std::ios::binary | std::ios::trunc);
-    out << header << "stand-in level state\n";
-    return static_cast<bool>(out.flush());
+    standin::Failure failure;
+    standin::Descriptor save = standin::openFolderBelow(root, "Save", true, failure);
+    if (!save.valid())
+        return failure;
+    return standin::writeFileIn(save.get(), "save0.kv1sav", header + "stand-in level state\n");
 }
 
 double playSeconds()
@@ -169,11 +189,25 @@ int main(int argc, char** argv)
         log("game install not found: " + root->string());
         return 4;
     }
-    fs::create_directories(*root / "KelvaneData" / "logs", error);
-    ownLog.open(*root / "KelvaneData" / "logs" / "Kelvane.log", std::ios::trunc);
+    standin::Failure failure;
+    standin::Descriptor game = standin::openFolder(*root, failure);
+    if (!game.valid()) {
+        log("game install not found: " + root->string() + ": " + *failure);
+        return 4;
+    }
+    // Without its own log the engine still runs; the launch log has every line.
+    standin::Descriptor logs = standin::openFolderBelow(game.get(), "KelvaneData/logs", true, failure);
+    if (logs.valid())
+        ownLog = standin::Descriptor(
+            ::openat(logs.get(), "Kelvane.log", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     log("Game: " + root->string() + (launchedByLauncher ? " (started by the launcher)" : ""));
 
-    std::vector<std::string> mods = enabledMods(*root);
+    auto enabled = enabledMods(game.get(), failure);
+    if (!enabled) {
+        log("[Mods] Could not read Mods.ini: " + *failure);
+        return 5;
+    }
+    std::vector<std::string> mods = *enabled;
     std::vector<fs::path> modFolders;
     for (const std::string& mod : mods) {
         auto modsFolder = child(*root, "Mods", true);
@@ -199,8 +233,8 @@ int main(int argc, char** argv)
         log("Map: the game's normal start");
     }
 
-    if (!writeSave(*root, mods)) {
-        log("[Crash] Could not write Save/save0.kv1sav");
+    if (auto failed = writeSave(game.get(), mods)) {
+        log("[Crash] Could not write Save/save0.kv1sav: " + *failed);
         return 3;
     }
     log("Saved Save/save0.kv1sav");

@@ -1,13 +1,16 @@
 // KV1Setup: finds a copy of the game in the folders, .zip files and .iso images it is given, copies it
 // into the destination folder and reports each phase on standard output, one line at a time.
 
+#include "archive_unpack.h"
+#include "beneath.h"
+
 #include <algorithm>
-#include <archive.h>
-#include <archive_entry.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,6 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Temporary folders of this run, removed on every way out.
+std::vector<fs::path> scratch;
+
+void cleanUp()
+{
+    std::error_code error;
+    for (const fs::path& folder : scratch)
+        fs::remove_all(folder, error);
+}
+
 void say(const std::string& line)
 {
     std::fputs((line + "\n").c_str(), stdout);
@@ -26,6 +39,7 @@ void say(const std::string& line)
 
 [[noreturn]] void fail(const std::string& word, const std::string& message, int status = 1)
 {
+    cleanUp();
     say("ERROR " + word + " " + message);
     std::exit(status);
 }
@@ -78,60 +92,21 @@ std::optional<fs::path> findGame(const fs::path& root)
     return std::nullopt;
 }
 
-// Unpacks a zip or a disc image into folder, refusing entries that would land outside it.
-bool unpack(const fs::path& archivePath, const fs::path& folder)
-{
-    archive* reader = archive_read_new();
-    archive_read_support_format_zip(reader);
-    archive_read_support_format_iso9660(reader);
-    archive_read_support_filter_all(reader);
-    archive* writer = archive_write_disk_new();
-    archive_write_disk_set_options(writer,
-        ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
-            | ARCHIVE_EXTRACT_TIME);
-    bool ok = archive_read_open_filename(reader, archivePath.c_str(), 1 << 16) == ARCHIVE_OK;
-    std::error_code error;
-    fs::path previous = fs::current_path(error);
-    // The secure extraction refuses absolute paths, so entries are written relative to the folder.
-    ok = ok && ::chdir(folder.c_str()) == 0;
-    archive_entry* entry = nullptr;
-    while (ok) {
-        int status = archive_read_next_header(reader, &entry);
-        if (status == ARCHIVE_EOF)
-            break;
-        if (status < ARCHIVE_WARN || archive_write_header(writer, entry) < ARCHIVE_WARN) {
-            ok = false;
-            break;
-        }
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        while ((status = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK) {
-            if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
-                status = ARCHIVE_FATAL;
-                break;
-            }
-        }
-        ok = status == ARCHIVE_EOF && archive_write_finish_entry(writer) >= ARCHIVE_WARN;
-    }
-    if (!previous.empty())
-        (void)::chdir(previous.c_str());
-    archive_read_free(reader);
-    archive_write_free(writer);
-    return ok;
-}
-
 std::string editionOf(const fs::path& game)
 {
     if (auto file = child(game, "edition.txt", false)) {
-        std::ifstream in(*file);
-        std::string line;
-        if (std::getline(in, line)) {
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-                line.pop_back();
-            if (!line.empty())
-                return line;
-        }
+        standin::Failure failure;
+        standin::Descriptor folder = standin::openFolder(game, failure);
+        // One short line; a note far larger is not an edition note.
+        auto text = folder.valid() ? standin::readFileIn(folder.get(), file->filename().string(), 4096, failure)
+                                   : std::nullopt;
+        if (!text)
+            fail("check", "Could not read edition.txt: " + *failure + ".");
+        std::string line = text->substr(0, text->find('\n'));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (!line.empty())
+            return line;
     }
     return "Modded re-release: supported";
 }
@@ -158,16 +133,19 @@ std::vector<Item> gameFiles(const fs::path& game)
             items.push_back({ relative, true, 0 });
         else if (it->is_regular_file(error))
             items.push_back({ relative, false, it->file_size(error) });
+        if (error)
+            break;
     }
+    // A listing cut short would install a game with files missing.
+    if (error)
+        fail("check", "Could not read the game's files: " + error.message() + ".");
     return items;
 }
 
-void writeFile(const fs::path& path, const std::string& contents)
+void writeMarker(int destination, const std::string& name, const std::string& contents)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-    if (!out.flush())
-        fail("marker", "Could not write " + path.string() + ".");
+    if (auto failure = standin::writeFileIn(destination, name, contents))
+        fail("marker", "Could not write " + name + ": " + *failure + ".");
 }
 
 } // namespace
@@ -180,12 +158,6 @@ int main(int argc, char** argv)
     std::vector<fs::path> inputs(argv + 3, argv + argc);
 
     say("STEP find");
-    std::vector<fs::path> scratch;
-    auto cleanUp = [&] {
-        std::error_code error;
-        for (const fs::path& folder : scratch)
-            fs::remove_all(folder, error);
-    };
     std::optional<fs::path> game;
     bool unpacking = false;
     for (const fs::path& input : inputs) {
@@ -198,12 +170,15 @@ int main(int argc, char** argv)
                 say("STEP unpack");
             unpacking = true;
             std::string pattern = (fs::temp_directory_path(error) / "kv1setup-XXXXXX").string();
-            if (!::mkdtemp(pattern.data())) {
-                cleanUp();
-                fail("unpack", "Could not make a temporary folder to unpack " + input.filename().string() + ".");
-            }
+            if (!::mkdtemp(pattern.data()))
+                fail("unpack",
+                    "Could not make a temporary folder to unpack " + input.filename().string() + ": "
+                        + std::strerror(errno) + ".");
             scratch.emplace_back(pattern);
-            if (unpack(input, scratch.back()))
+            Unpacked unpacked = unpack(input, scratch.back());
+            if (unpacked.outcome == Unpacked::failed)
+                fail("unpack", "Could not unpack " + input.filename().string() + ": " + unpacked.reason + ".");
+            if (unpacked.outcome == Unpacked::whole)
                 game = findGame(scratch.back());
             else
                 say("WARNING unpack " + input.filename().string() + " could not be unpacked.");
@@ -213,10 +188,8 @@ int main(int argc, char** argv)
         if (game)
             break;
     }
-    if (!game) {
-        cleanUp();
+    if (!game)
         fail("nogame", "No copy of the game was found in what you chose.");
-    }
 
     say("STEP check");
     std::vector<Item> items = gameFiles(*game);
@@ -227,33 +200,36 @@ int main(int argc, char** argv)
     say("EDITION detected " + edition);
 
     say("STEP copy");
+    // The destination is taken as named; below it no link is followed, so a link already in the game
+    // folder is never written through: one in a folder's place stops the copy, one in a file's place is
+    // replaced by the file.
     std::error_code error;
     fs::create_directories(destination, error);
-    fs::remove(destination / ".kv1-installed", error);
-    writeFile(destination / ".kv1-installing", "");
+    standin::Failure failure;
+    standin::Descriptor root = standin::openFolder(destination, failure);
+    if (!root.valid())
+        fail("copy", "Could not open " + destination.string() + ": " + *failure + ".");
+    if (::unlinkat(root.get(), ".kv1-installed", 0) != 0 && errno == EISDIR)
+        ::unlinkat(root.get(), ".kv1-installed", AT_REMOVEDIR);
+    writeMarker(root.get(), ".kv1-installing", "");
     std::uintmax_t copied = 0;
     int reported = -1;
     for (const Item& item : items) {
-        fs::path target = destination / item.relative;
-        if (item.isFolder) {
-            fs::create_directories(target, error);
-        } else {
-            fs::create_directories(target.parent_path(), error);
-            fs::copy_file(*game / item.relative, target, fs::copy_options::overwrite_existing, error);
-            if (error) {
-                cleanUp();
-                fail("copy", "Could not copy " + item.relative.string() + ": " + error.message() + ".");
-            }
-            copied += item.size;
-        }
+        standin::Descriptor folder = standin::openFolderBelow(
+            root.get(), item.isFolder ? item.relative : item.relative.parent_path(), true, failure);
+        if (!failure && !item.isFolder)
+            failure = standin::copyFileIn(folder.get(), item.relative.filename().string(), *game / item.relative);
+        if (failure)
+            fail("copy", "Could not copy " + item.relative.string() + ": " + *failure + ".");
+        copied += item.size;
         int percent = total == 0 ? 100 : static_cast<int>(copied * 100 / total);
         if (percent != reported) {
             say("PROGRESS " + std::to_string(percent));
             reported = percent;
         }
     }
-    writeFile(destination / ".kv1-installed", "edition=" + edition + "\n");
-    fs::remove(destination / ".kv1-installing", error);
+    writeMarker(root.get(), ".kv1-installed", "edition=" + edition + "\n");
+    ::unlinkat(root.get(), ".kv1-installing", 0);
     cleanUp();
     say("DONE");
     return 0;

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr const char* usage = "usage: kelvane-release keygen <secret-key-file>\n"
+                              "       kelvane-release public <secret-key-file>\n"
                               "       kelvane-release seal <bundle>\n"
                               "       kelvane-release package <bundle> <out.zip>\n"
                               "       kelvane-release sign <zip> <secret-key-file>\n";
@@ -102,6 +103,20 @@ int sign(const std::string& zip, const std::string& secretKeyFile)
     std::string text = kelvane::encodeBase64({ reinterpret_cast<char*>(signature), sizeof signature }) + "\n";
     if (auto error = kelvane::replaceFileAtomically(zip + ".sig", text))
         return fail(zip + ".sig: " + error.message());
+    return 0;
+}
+
+// The public half, for the launcher's Info.plist, from the secret key file alone.
+int publicKey(const std::string& secretKeyFile)
+{
+    std::string problem;
+    auto key = readSecretKey(secretKeyFile, problem);
+    if (!key)
+        return fail(problem);
+    unsigned char publicHalf[crypto_sign_PUBLICKEYBYTES];
+    crypto_sign_ed25519_sk_to_pk(publicHalf, reinterpret_cast<const unsigned char*>(key->data()));
+    sodium_memzero(key->data(), key->size());
+    std::printf("%s\n", kelvane::encodeBase64({ reinterpret_cast<char*>(publicHalf), sizeof publicHalf }).c_str());
     return 0;
 }
 
@@ -230,6 +245,8 @@ int main(int argc, char** argv)
     std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
     if (words.size() == 2 && words[0] == "keygen")
         return keygen(words[1]);
+    if (words.size() == 2 && words[0] == "public")
+        return publicKey(words[1]);
     if (words.size() == 2 && words[0] == "seal")
         return seal(words[1]);
     if (words.size() == 3 && words[0] == "package")

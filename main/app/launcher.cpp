@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 
+#include "app/http_transport.h"
 #include "app/platform.h"
 #include "app/qt_conversions.h"
 #include "app/qt_platform_services.h"
@@ -8,10 +9,9 @@
 #include "core/install_marker.h"
 #include "core/line_reader.h"
 #include "core/locations.h"
-#include "core/process_run.h"
+#include "core/platform_update.h"
 #include "core/setup_protocol.h"
 
-#include <QNetworkAccessManager>
 #include <QProcess>
 
 namespace kelvane {
@@ -44,6 +44,7 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     : QObject(parent)
     , m_services(services)
     , m_bundle(std::move(bundle))
+    , m_http(new HttpTransport(this))
     , m_installed(isInstalled())
     , m_edition(toQString(installedEdition()))
     , m_modList(new ModListModel(this))
@@ -180,8 +181,7 @@ bool Launcher::unquarantine()
         setError(translocatedText());
         return false;
     }
-    // Its status and output do not matter: a bundle without the mark, or a system without the tool, is fine.
-    run(platform::quarantineTool, platform::quarantineArguments(m_bundle ? *m_bundle : runtimeFolder()));
+    platform::clearQuarantine(m_bundle ? *m_bundle : runtimeFolder());
     return true;
 }
 
@@ -203,10 +203,10 @@ void Launcher::install()
     auto* process = new QProcess(this);
     m_setup = process;
     currentSetup() = process;
-    QStringList arguments { "--dest", QString::fromStdString(gameURL().string()) };
+    QStringList arguments { "--dest", toQString(gameURL()) };
     for (const QUrl& input : m_inputs)
         arguments << (input.isLocalFile() ? input.toLocalFile() : input.toString());
-    process->setProgram(QString::fromStdString((runtimeFolder() / "KV1Setup").string()));
+    process->setProgram(toQString(runtimeFolder() / "KV1Setup"));
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -233,7 +233,7 @@ void Launcher::install()
 void Launcher::readSetupOutput()
 {
     QByteArray bytes = m_setup->readAllStandardOutput();
-    m_setupReader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    m_setupReader->feed(toStringView(bytes));
 }
 
 void Launcher::setupFinished(int status)

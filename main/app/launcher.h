@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,11 +21,15 @@ class QFont;
 class QIODevice;
 class QTimer;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QProcess;
 
 namespace kelvane {
 
+class HttpTransport;
 class LineReader;
+class ModsWatcher;
+struct ModsRefresh;
 struct SetupLine;
 
 // The window's state and every action a user can take. All fields change on the main thread only, each
@@ -57,6 +60,16 @@ class Launcher : public QObject {
     Q_PROPERTY(QStringList stepTexts READ stepTexts CONSTANT)
     Q_PROPERTY(QStringList startMapLabels READ startMapLabels NOTIFY startMapsChanged)
     Q_PROPERTY(kelvane::ModListModel* modList READ modList CONSTANT)
+    // One entry per line of modsNotice: the mod fixMod repairs for that line, or "" when it cannot.
+    Q_PROPERTY(QStringList noticeFixes READ noticeFixes NOTIFY noticeFixesChanged)
+    // Whether the mods refresh themselves when Mods or Mods.ini change; the window sets it while open.
+    Q_PROPERTY(bool watchMods READ watchMods WRITE setWatchMods NOTIFY watchModsChanged)
+    // A mod archive is being unpacked.
+    Q_PROPERTY(bool addingMod READ addingMod NOTIFY addingModChanged)
+    // While the update package downloads: the bytes received and the total the server announced, or -1
+    // without one (and while anything else of the update runs).
+    Q_PROPERTY(qint64 downloadReceived READ downloadReceived NOTIFY downloadProgressChanged)
+    Q_PROPERTY(qint64 downloadTotal READ downloadTotal NOTIFY downloadProgressChanged)
 
 public:
     // The launcher of the running bundle, asking the desktop through Qt; what the window creates.
@@ -103,6 +116,13 @@ public:
     QStringList startMapLabels() const;
     // The mods as a list model that follows mods, changed row by row.
     ModListModel* modList() const { return m_modList; }
+    const QStringList& noticeFixes() const { return m_noticeFixes; }
+    bool watchMods() const { return m_watchMods; }
+    // Watching happens only while this is set and the game is installed, and waits while a game runs.
+    void setWatchMods(bool watch);
+    bool addingMod() const { return m_addingMod; }
+    qint64 downloadReceived() const { return m_downloadReceived; }
+    qint64 downloadTotal() const { return m_downloadTotal; }
 
     // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
     Q_INVOKABLE QString versionText() const;
@@ -112,7 +132,7 @@ public:
     Q_INVOKABLE QString credits() const;
 
     // How long the feed and the downloads may stay silent before they count as failed.
-    void setNetworkTimeout(std::chrono::milliseconds timeout) { m_networkTimeout = timeout; }
+    void setNetworkTimeout(std::chrono::milliseconds timeout);
 
     // Setup.
     Q_INVOKABLE void add(const QList<QUrl>& locations);
@@ -136,6 +156,13 @@ public:
     Q_INVOKABLE void saveMods();
     Q_INVOKABLE void updateModsNotice();
     Q_INVOKABLE void updateStartMaps();
+    // Unpacks a .zip or .7z into a new, switched-off mod off the main thread, one archive after another,
+    // then reloads the mods; a failure is the error line.
+    Q_INVOKABLE void addMod(const QUrl& archive);
+    // The open panel for mod archives; each chosen one is added.
+    Q_INVOKABLE void chooseMod();
+    // Moves the folders of a mod unpacked one level too deep up into it, then reloads the mods.
+    Q_INVOKABLE void fixMod(const QString& name);
 
     // Maintenance.
     Q_INVOKABLE void resetSettings();
@@ -147,6 +174,9 @@ public:
     // Updating.
     Q_INVOKABLE void checkForUpdate(bool manual);
     Q_INVOKABLE void updateLauncher();
+    // Stops the update while it downloads, removes what was downloaded and leaves the release offered;
+    // the verification that follows the download is not stopped.
+    Q_INVOKABLE void cancelUpdate();
 
     // What the window shows and starts, decided here so that its views only draw and forward.
     Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
@@ -244,6 +274,10 @@ signals:
     void modsNoticeChanged();
     void newerChanged();
     void updatingChanged();
+    void noticeFixesChanged();
+    void watchModsChanged();
+    void addingModChanged();
+    void downloadProgressChanged();
 
 private:
     // Stores a field's new value and announces it, but only when it really changed.
@@ -271,12 +305,14 @@ private:
     void setMods(std::vector<Mod> mods);
     void setStartMaps(std::vector<StartMap> maps);
     void setNewer(std::optional<Release> release);
-    void refreshModsNotice(const std::vector<std::string>& misplaced);
+    void refreshModsNotice(const ModsRefresh& refresh);
+    void addNextMod();
+    void noteModsSeen();
     void refreshStartMaps(std::vector<StartMap> maps);
-    void fetch(const QUrl& location, QIODevice* sink, std::function<void(std::optional<QString> failure)> done);
     void downloadPackage(Release release, std::string signature);
     void verifyPackage(Release release, std::string signature, std::filesystem::path package);
     void finishUpdate(std::optional<QString> failure);
+    void setDownloadProgress(qint64 received, qint64 total);
 
     static QString translocatedText();
     std::filesystem::path runtimeFolder() const;
@@ -292,9 +328,8 @@ private:
     std::optional<std::filesystem::path> m_bundle;
     std::string m_version;
     std::optional<std::string> m_updateKey;
-    std::chrono::milliseconds m_networkTimeout { std::chrono::seconds(60) };
     std::unique_ptr<LineReader> m_setupReader;
-    QNetworkAccessManager* m_network = nullptr;
+    HttpTransport* m_http;
     QProcess* m_setup = nullptr;
     QProcess* m_game = nullptr;
 
@@ -310,6 +345,11 @@ private:
     std::optional<QString> m_edition;
     std::vector<Mod> m_mods;
     ModListModel* m_modList; // the rows of m_mods, for the views
+    QStringList m_noticeFixes;
+    bool m_watchMods = false;
+    ModsWatcher* m_modsWatcher = nullptr; // made when watching is first asked for
+    bool m_addingMod = false;
+    QList<QUrl> m_modArchives; // waiting to be added
     std::vector<StartMap> m_startMaps;
     std::optional<QString> m_startMap;
     QStringList m_modsNotice;
@@ -318,6 +358,10 @@ private:
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
     quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one
+    qint64 m_downloadReceived = 0;
+    qint64 m_downloadTotal = -1;
+    QPointer<QNetworkReply> m_updateTransfer; // the download running for the update, if any
+    bool m_updateCancelled = false;
 };
 
 // The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.

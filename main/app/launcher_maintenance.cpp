@@ -1,4 +1,5 @@
 #include "app/launcher.h"
+#include "app/qt_conversions.h"
 #include "core/game_removal.h"
 #include "core/install_marker.h"
 #include "core/locations.h"
@@ -23,7 +24,7 @@ void Launcher::resetSettings()
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
             continue;
         QString reason;
-        m_services.moveToTrash(QString::fromStdString(file.string()), reason);
+        m_services.moveToTrash(toQString(file), reason);
     }
 }
 
@@ -38,16 +39,16 @@ void Launcher::resetPad()
         QStringLiteral("Cancel"),
     });
     if (answer.confirmed)
-        padRebound(gameURL(), true);
+        padRebound(gameURL(), PadLines::remove);
 }
 
-qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), false); }
+qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), PadLines::count); }
 
 void Launcher::removeGame()
 {
     if (!m_installed || m_running || m_playing)
         return;
-    QString game = QString::fromStdString(gameURL().string());
+    QString game = toQString(gameURL());
     ConfirmationAnswer answer = m_services.confirm({
         QStringLiteral("Remove game?"),
         QStringLiteral("The installed game copy in ") + game
@@ -59,13 +60,13 @@ void Launcher::removeGame()
     });
     if (!answer.confirmed)
         return;
-    RemovalResult failure
-        = kelvane::removeGame(gameURL(), answer.checked, [this](const std::filesystem::path& item) -> RemovalResult {
-              QString reason;
-              if (m_services.moveToTrash(QString::fromStdString(item.string()), reason))
-                  return std::nullopt;
-              return RemovalError { item.string() + ": " + reason.toStdString() };
-          });
+    RemovalResult failure = kelvane::removeGame(
+        gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> RemovalResult {
+            QString reason;
+            if (m_services.moveToTrash(QString::fromStdString(item.string()), reason))
+                return std::nullopt;
+            return RemovalError { item.string() + ": " + reason.toStdString() };
+        }));
     setInstalled(isInstalled());
     if (failure) {
         setError(QStringLiteral("Could not remove the game: ") + QString::fromStdString(failure->description));

@@ -1,8 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
-#include "core/files.h"
 #include "core/locations.h"
-#include "core/misplaced_files.h"
 #include "core/mods_ini.h"
 #include "core/mods_scan.h"
 #include "core/save_slots.h"
@@ -69,11 +67,15 @@ void Launcher::setStartMaps(std::vector<StartMap> maps)
     assign(m_startMaps, std::move(maps), &Launcher::startMapsChanged);
 }
 
-void Launcher::refreshModsNotice(const std::vector<std::string>& misplaced)
+void Launcher::refreshModsNotice(const ModsRefresh& refresh)
 {
     std::vector<std::string> lines = noticeLines(enabledNames(m_mods), slotMods(gameURL()));
-    lines.insert(lines.end(), misplaced.begin(), misplaced.end());
+    std::vector<std::string> fixes(lines.size());
+    lines.insert(lines.end(), refresh.misplaced.begin(), refresh.misplaced.end());
+    fixes.insert(fixes.end(), refresh.fixes.begin(), refresh.fixes.end());
     setModsNotice(toStringList(lines));
+    assign(m_noticeFixes, toStringList(fixes), &Launcher::noticeFixesChanged);
+    m_modList->setOverrides(refresh.overrides);
 }
 
 void Launcher::refreshStartMaps(std::vector<StartMap> maps)
@@ -87,8 +89,9 @@ void Launcher::loadMods()
 {
     ModsRefresh refresh = refreshMods(gameURL());
     setMods(std::move(refresh.mods));
-    refreshModsNotice(refresh.misplaced);
+    refreshModsNotice(refresh);
     refreshStartMaps(std::move(refresh.startMaps));
+    noteModsSeen();
 }
 
 // The walk is the slow part on a large Mods folder; the fields change afterwards on this thread, in
@@ -104,13 +107,14 @@ void Launcher::loadModsAside()
             return;
         ModsRefresh refresh = watcher->result();
         setMods(std::move(refresh.mods));
-        refreshModsNotice(refresh.misplaced);
+        refreshModsNotice(refresh);
+        noteModsSeen();
         refreshStartMaps(std::move(refresh.startMaps));
     });
     watcher->setFuture(QtConcurrent::run([game = gameURL()] { return refreshMods(game); }));
 }
 
-void Launcher::updateModsNotice() { refreshModsNotice(misplacedLines(scanMods(gameURL(), m_mods))); }
+void Launcher::updateModsNotice() { refreshModsNotice(refreshMods(gameURL(), m_mods)); }
 
 // The maps follow Mods.ini, which is what the engine will load, rather than the list on screen.
 void Launcher::updateStartMaps() { refreshStartMaps(addedMaps(gameURL())); }
@@ -154,31 +158,18 @@ void Launcher::moveMod(const QString& name, qint64 by)
 
 void Launcher::saveMods()
 {
-    // A Mods.ini that is there but cannot be read as UTF-8 text is left alone: rewriting it from empty
-    // text would throw away every other section and comment the user keeps in it.
-    std::optional<std::string> old = readFile(modsIniURL());
-    std::optional<QString> refusal;
-    struct stat status { };
-    if (old && !isValidUtf8(*old))
-        refusal = QStringLiteral("Mods.ini is not UTF-8 text");
-    else if (!old && ::stat(modsIniURL().c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        refusal = QString::fromStdString(std::error_code(EACCES, std::generic_category()).message());
-    if (!refusal) {
-        std::error_code ignored;
-        std::filesystem::create_directories(settingsURL(), ignored);
-        if (auto failure = replaceFileAtomically(modsIniURL(), withEnabledMods(old.value_or(""), enabledNames(m_mods))))
-            refusal = QString::fromStdString(failure.message());
-    }
+    std::optional<std::string> refusal = saveEnabledMods(gameURL(), enabledNames(m_mods));
     if (refusal)
-        setError(QStringLiteral("Could not save the mod list: ") + *refusal);
-    ModsScan scan = scanMods(gameURL(), m_mods);
-    refreshModsNotice(misplacedLines(scan));
+        setError(QStringLiteral("Could not save the mod list: ") + QString::fromStdString(*refusal));
+    noteModsSeen();
+    ModsRefresh refresh = refreshMods(gameURL(), m_mods);
+    refreshModsNotice(refresh);
     // After a good write Mods.ini lists exactly the switched-on mods on screen, so the walk is shared;
     // after a failed one the file still holds the old choice.
     if (refusal)
         updateStartMaps();
     else
-        refreshStartMaps(addedMaps(scan));
+        refreshStartMaps(std::move(refresh.startMaps));
 }
 
 } // namespace kelvane

@@ -1,14 +1,12 @@
 #include "app/launcher.h"
 #include "core/engine_errors.h"
-#include "core/files.h"
+#include "core/launch_log.h"
 #include "core/locations.h"
 #include "core/runtime_arguments.h"
 #include "core/text.h"
 
 #include <QFile>
 #include <QProcess>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kelvane {
 
@@ -34,13 +32,7 @@ void Launcher::play()
     if (!unquarantine())
         return;
 
-    std::error_code ignored;
-    std::filesystem::create_directories(launchLogURL().parent_path(), ignored);
-    {
-        int log = ::open(launchLogURL().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (log >= 0)
-            ::close(log);
-    }
+    prepareLaunchLog(launchLogURL());
 
     if (m_game && m_game->state() == QProcess::NotRunning) {
         m_game->deleteLater();
@@ -88,8 +80,10 @@ void Launcher::gameFinished(int status)
     if (status == 0)
         return;
     // A stray bad byte in a crashing engine's log must not hide the line that says why it stopped.
-    std::string log = replacingInvalidUtf8(readFile(launchLogURL()).value_or(std::string()));
-    setError(QString::fromStdString(errorBanner(splitAtLineFeeds(log), status, "More \u2192 Open Logs.")));
+    // Only the log's last lines are read: they hold the engine's message, and a long log must not keep the
+    // window waiting.
+    std::string log = replacingInvalidUtf8(launchLogTail(launchLogURL()).value_or(std::string()));
+    setError(QString::fromStdString(errorBanner(log, status, "More \u2192 Open Logs.")));
 }
 
 void Launcher::keepGameRunning()

@@ -99,6 +99,18 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
         return mod.missing;
     case PositionRole:
         return m_positions[static_cast<size_t>(index.row())];
+    case OverriddenRole:
+    case WinnersRole: {
+        auto found = m_overrides.find(mod.name);
+        if (role == OverriddenRole)
+            return found == m_overrides.end() ? 0 : static_cast<int>(found->second.files);
+        QStringList winners;
+        if (found != m_overrides.end()) {
+            for (const std::string& winner : found->second.winners)
+                winners << QString::fromStdString(winner);
+        }
+        return winners;
+    }
     default:
         return {};
     }
@@ -106,15 +118,34 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ModListModel::roleNames() const
 {
-    return { { NameRole, "name" }, { EnabledRole, "enabled" }, { MissingRole, "missing" },
-        { PositionRole, "position" } };
+    return { { NameRole, "name" }, { EnabledRole, "enabled" }, { MissingRole, "missing" }, { PositionRole, "position" },
+        { OverriddenRole, "overridden" }, { WinnersRole, "winners" } };
+}
+
+void ModListModel::setOverrides(const std::vector<ModOverride>& overrides)
+{
+    std::unordered_map<std::string, ModOverride> taken;
+    for (const ModOverride& entry : overrides)
+        taken.emplace(entry.mod, entry);
+    auto of = [](const std::unordered_map<std::string, ModOverride>& map, const std::string& name) {
+        auto found = map.find(name);
+        return found == map.end() ? ModOverride { name, 0, {} } : found->second;
+    };
+    std::vector<int> changed;
+    for (size_t row = 0; row < m_mods.size(); ++row) {
+        if (of(m_overrides, m_mods[row].name) != of(taken, m_mods[row].name))
+            changed.push_back(static_cast<int>(row));
+    }
+    m_overrides = std::move(taken);
+    for (int row : changed)
+        emit dataChanged(index(row), index(row), { OverriddenRole, WinnersRole });
 }
 
 void ModListModel::setMods(std::vector<Mod> mods)
 {
     std::vector<std::string> keys = rowKeys(mods);
     std::vector<int> positions = switchedOnPositions(mods);
-    removeRows(keys);
+    removeRowsNotIn(keys);
     arrange(mods, keys, positions);
 
     // Every row now stands where it belongs; what is left is telling which rows show other values.
@@ -141,7 +172,7 @@ void ModListModel::setMods(std::vector<Mod> mods)
     }
 }
 
-void ModListModel::removeRows(const std::vector<std::string>& keep)
+void ModListModel::removeRowsNotIn(const std::vector<std::string>& keep)
 {
     std::unordered_set<std::string> kept(keep.begin(), keep.end());
     for (int last = rowCount() - 1; last >= 0;) {
@@ -192,7 +223,7 @@ void ModListModel::arrange(
         }
         int before = row + 1 < static_cast<int>(keys.size()) ? rowOf(keys[static_cast<size_t>(row) + 1]) : rowCount();
         if (present.contains(key)) {
-            moveRow(rowOf(key), before);
+            moveRowBefore(rowOf(key), before);
             --row;
         } else {
             // A run of new rows goes in at once.
@@ -210,7 +241,7 @@ void ModListModel::arrange(
     }
 }
 
-void ModListModel::moveRow(int from, int before)
+void ModListModel::moveRowBefore(int from, int before)
 {
     if (before == from || before == from + 1)
         return;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/mod_list.h"
+#include "core/mod_overrides.h"
 
 #include <QAbstractListModel>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvane {
@@ -20,6 +22,8 @@ public:
         EnabledRole, // bool
         MissingRole, // bool
         PositionRole, // int: the place among the switched-on mods, from 0; -1 for a mod that is off
+        OverriddenRole, // int: the mod's files that a mod lower in the list also provides
+        WinnersRole, // QStringList: the mods whose copies of those files the engine loads, in list order
     };
     Q_ENUM(Role)
 
@@ -33,6 +37,10 @@ public:
     // (the n-th mod of a name with the n-th of the same name), never reset.
     void setMods(std::vector<Mod> mods);
 
+    // Takes the override counts of the switched-on mods and announces the rows whose counts or winners
+    // changed; a mod without an entry overrides nothing.
+    void setOverrides(const std::vector<ModOverride>& overrides);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -41,14 +49,15 @@ signals:
     void enabledCountChanged();
 
 private:
-    void removeRows(const std::vector<std::string>& keep);
+    void removeRowsNotIn(const std::vector<std::string>& keep);
     void arrange(const std::vector<Mod>& mods, const std::vector<std::string>& keys, const std::vector<int>& positions);
-    void moveRow(int from, int before);
+    void moveRowBefore(int from, int before);
 
     std::vector<Mod> m_mods;
     std::vector<int> m_positions;
     std::vector<std::string> m_keys;
     int m_enabledCount = 0;
+    std::unordered_map<std::string, ModOverride> m_overrides; // by mod name
 };
 
 } // namespace kelvane

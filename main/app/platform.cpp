@@ -1,20 +1,13 @@
 #include "app/platform.h"
 
+#include "app/qt_conversions.h"
+
 #include <QDir>
 #include <QStandardPaths>
-#include <cerrno>
 #include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 namespace kelvane::platform {
-
-const char* const quarantineTool = "/usr/bin/xattr";
-
-std::vector<std::string> quarantineArguments(const std::filesystem::path& bundle)
-{
-    return { "-dr", "com.apple.quarantine", bundle.string() };
-}
 
 #if defined(__APPLE__)
 void enlargeOutputPipe() { }
@@ -23,14 +16,7 @@ std::optional<QString> trashProblem() { return std::nullopt; }
 
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
-    return { "/bin/sh", { "-c", "sleep 1; /usr/bin/open \"$0\"", QString::fromStdString(bundle.string()) } };
-}
-
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)
-{
-    if (::renamex_np(first.c_str(), second.c_str(), RENAME_SWAP) != 0)
-        return { errno, std::generic_category() };
-    return {};
+    return { "/bin/sh", { "-c", "sleep 1; /usr/bin/open \"$0\"", toQString(bundle) } };
 }
 #else
 void enlargeOutputPipe()
@@ -49,15 +35,7 @@ std::optional<QString> trashProblem()
 
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
-    return { "/bin/sh",
-        { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", QString::fromStdString(bundle.string()) } };
-}
-
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)
-{
-    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0)
-        return { errno, std::generic_category() };
-    return {};
+    return { "/bin/sh", { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", toQString(bundle) } };
 }
 #endif
 

@@ -4,17 +4,9 @@
 #include <QStringList>
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <system_error>
-#include <vector>
 
 // Everything that differs between Linux and macOS for the app layer lives behind these calls.
 namespace kelvane::platform {
-
-// The tool that clears the download-quarantine mark from a whole bundle, and its arguments. Where the
-// system has no such mark the tool is absent and starting it fails, which is allowed.
-extern const char* const quarantineTool;
-std::vector<std::string> quarantineArguments(const std::filesystem::path& bundle);
 
 // The detached command that waits a second, so the quitting launcher is gone, and starts the bundle.
 struct Command {
@@ -31,8 +23,5 @@ void enlargeOutputPipe();
 // it cannot set up the home Trash, reports success after moving the item to a folder named after the
 // current directory, so the Trash is made ready (or found unusable) before anything is moved.
 std::optional<QString> trashProblem();
-
-// Swaps what two paths name in one step, so the bundle is never missing or half replaced.
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second);
 
 } // namespace kelvane::platform

@@ -20,9 +20,6 @@ namespace kelvane {
 
 namespace {
 
-// A seal of a few hundred thousand entries is still far below this; anything larger is not ours.
-constexpr std::size_t maximumSealBytes = 64 << 20;
-
 struct Item {
     std::string relative;
     std::filesystem::path path;
@@ -233,8 +230,9 @@ std::optional<Seal> currentSeal(const std::filesystem::path& bundle)
 
 bool sealIsIntact(const std::filesystem::path& bundle)
 {
-    auto bytes = readFile(bundle / "Contents" / sealPath, maximumSealBytes + 1);
-    if (!bytes || bytes->size() > maximumSealBytes)
+    // Far larger than a seal of as many entries as a property list may hold values; only a hostile one is.
+    auto bytes = readFile(bundle / "Contents" / sealPath, PropertyList::maximumBytes + 1);
+    if (!bytes)
         return false;
     auto seal = parseSeal(*bytes);
     auto items = contentsItems(bundle);

@@ -1,5 +1,6 @@
 #include "core/engine_errors.h"
 
+#include "core/text.h"
 #include "core/unicode_text.h"
 
 #include <functional>
@@ -8,48 +9,48 @@ namespace kelvane {
 
 namespace {
 
-std::optional<std::string> lastLine(
-    const std::vector<std::string>& lines, const std::function<bool(std::string_view)>& test)
+std::optional<std::string> lastLine(std::string_view log, const std::function<bool(std::string_view)>& test)
 {
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        if (test(*line))
-            return *line;
+    std::optional<std::string_view> found;
+    for (std::string_view line : Lines(log)) {
+        if (test(line))
+            found = line;
     }
-    return std::nullopt;
+    return found ? std::optional<std::string>(*found) : std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> errorLine(const std::vector<std::string>& lines, std::int32_t code)
+std::optional<std::string> errorLine(std::string_view log, std::int32_t code)
 {
     auto startsWith
         = [](std::string_view prefix) { return [prefix](std::string_view line) { return line.starts_with(prefix); }; };
     switch (code) {
     case 4:
-        return lastLine(lines, [](std::string_view line) {
+        return lastLine(log, [](std::string_view line) {
             return line.find("not a game install") != std::string_view::npos
                 || line.starts_with("game install not found");
         });
     case 5:
-        return lastLine(lines, startsWith("[Mods] "));
+        return lastLine(log, startsWith("[Mods] "));
     case 6:
-        return lastLine(lines, startsWith("[Map] "));
+        return lastLine(log, startsWith("[Map] "));
     default:
-        if (auto crash = lastLine(lines, startsWith("[Crash] ")))
+        if (auto crash = lastLine(log, startsWith("[Crash] ")))
             return crash;
-        return lastLine(lines, startsWith("Unhandled exception. "));
+        return lastLine(log, startsWith("Unhandled exception. "));
     }
 }
 
-std::string errorBanner(const std::vector<std::string>& lines, std::int32_t code, std::string_view log)
+std::string errorBanner(std::string_view log, std::int32_t code, std::string_view where)
 {
     std::string banner = "The game stopped with an error (code " + std::to_string(code) + ")";
-    if (auto line = errorLine(lines, code))
+    if (auto line = errorLine(log, code))
         banner += ": " + std::string(trimmedSpacesAndTabs(*line));
     else
         banner += ".";
     banner += " See the log: ";
-    banner += log;
+    banner += where;
     return banner;
 }
 

@@ -4,16 +4,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Turning the runtime's exit status and log into the one line the user reads.
 namespace kelvane {
 
-// The log line that tells most about this exit status (the one nearest the end), unchanged, or nothing.
-std::optional<std::string> errorLine(const std::vector<std::string>& lines, std::int32_t code);
+// The log is the text of the runtime's log (or of its last lines), whose lines end at line feeds; it is
+// walked in place, so its size is all a log costs.
 
-// log tells where the full log can be seen.
-std::string errorBanner(const std::vector<std::string>& lines, std::int32_t code, std::string_view log);
+// The log line that tells most about this exit status (the one nearest the end), unchanged, or nothing.
+std::optional<std::string> errorLine(std::string_view log, std::int32_t code);
+
+// where tells where the full log can be seen.
+std::string errorBanner(std::string_view log, std::int32_t code, std::string_view where);
 
 // A decimal 32-bit signed integer: an optional sign and digits only, within range; nothing otherwise.
 std::optional<std::int32_t> parseExitCode(std::string_view text);

@@ -1,29 +1,20 @@
 #include "core/files.h"
 
+#include "core/file_descriptor.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvane {
 
 namespace {
-
-struct FileDescriptor {
-    int value = -1;
-    explicit FileDescriptor(int descriptor)
-        : value(descriptor)
-    {
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-};
 
 std::error_code lastError() { return { errno, std::generic_category() }; }
 
@@ -71,33 +62,157 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
     return contents;
 }
 
+std::optional<std::vector<std::string>> entryNames(int folder)
+{
+    // Its own descriptor for the stream, which closes it: folder may be one opened only to walk through.
+    int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0)
+        return std::nullopt;
+    DIR* directory = ::fdopendir(copy);
+    if (!directory) {
+        int failure = errno;
+        ::close(copy);
+        errno = failure;
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (true) {
+        errno = 0;
+        dirent* entry = ::readdir(directory);
+        if (!entry)
+            break;
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    int failure = errno;
+    ::closedir(directory);
+    if (failure != 0) {
+        errno = failure;
+        return std::nullopt;
+    }
+    return names;
+}
+
+namespace {
+
+// Our temporary files are "." + the file's name + this + six letters or digits; nobody else's file needs
+// to look like that, so what does can be taken for a leftover of a write that was killed.
+constexpr std::string_view temporaryMark = ".kelvane-";
+constexpr std::size_t temporaryLetters = 6;
+
+std::string temporaryName(const std::string& name)
+{
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[temporaryLetters] = {};
+    ::arc4random_buf(random, sizeof random);
+    std::string result = "." + name + std::string(temporaryMark);
+    for (unsigned char byte : random)
+        result += alphabet[byte % alphabet.size()];
+    return result;
+}
+
+bool isTemporaryOf(std::string_view entry, const std::string& name)
+{
+    std::string prefix = "." + name + std::string(temporaryMark);
+    if (entry.size() != prefix.size() + temporaryLetters || !entry.starts_with(prefix))
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+        [](unsigned char letter) { return std::isalnum(letter) != 0; });
+}
+
+// A writer holds its temporary file locked from before it has a name until it is renamed, so one that can
+// be locked belongs to a write that died.
+void removeLeftovers(int folder, const std::string& name)
+{
+    for (const std::string& entry : entryNames(folder).value_or(std::vector<std::string> {})) {
+        if (!isTemporaryOf(entry, name))
+            continue;
+        FileDescriptor file(::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status { };
+        if (file.value >= 0 && ::fstat(file.value, &status) == 0 && S_ISREG(status.st_mode)
+            && ::flock(file.value, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder, entry.c_str(), 0);
+    }
+}
+
+// Gives the unnamed file written at descriptor a fresh temporary name in folder.
+std::error_code linkUnderTemporaryName(int descriptor, int folder, const std::string& name, std::string& linked)
+{
+    std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        linked = temporaryName(name);
+        if (::linkat(AT_FDCWD, self.c_str(), folder, linked.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return {};
+        // Without /proc, only a privileged process may link a descriptor directly.
+        if (errno == ENOENT && ::linkat(descriptor, "", folder, linked.c_str(), AT_EMPTY_PATH) == 0)
+            return {};
+        if (errno != EEXIST)
+            return lastError();
+    }
+    return lastError();
+}
+
+// A new file under a fresh temporary name in folder, or -1 with errno set.
+int createUnderTemporaryName(int folder, const std::string& name, std::string& created)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = temporaryName(name);
+        int file = ::openat(folder, created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file >= 0 || errno != EEXIST)
+            return file;
+    }
+    return -1;
+}
+
+} // namespace
+
 std::error_code replaceFileAtomically(const std::filesystem::path& path, std::string_view contents)
 {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor temporary(::mkstemp(pattern.data()));
-    if (temporary.value < 0)
+    std::filesystem::path parent = path.parent_path();
+    std::string name = path.filename().string();
+    // O_PATH: writing in a folder needs its write and search rights, not its read right.
+    FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.value < 0)
         return lastError();
+    removeLeftovers(folder.value, name);
 
+    // Unnamed where the file system allows it, so that a write killed before the rename leaves nothing.
+    std::string named;
+    FileDescriptor temporary(::openat(folder.value, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (temporary.value < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return lastError();
+        temporary.reset(createUnderTemporaryName(folder.value, name, named));
+        if (temporary.value < 0)
+            return lastError();
+    }
     auto fail = [&](std::error_code error) {
-        ::unlink(pattern.c_str());
+        if (!named.empty())
+            ::unlinkat(folder.value, named.c_str(), 0);
         return error;
     };
+    if (::flock(temporary.value, LOCK_EX) != 0)
+        return fail(lastError());
 
     struct stat existing { };
-    if (::stat(path.c_str(), &existing) == 0) {
-        if (::fchmod(temporary.value, existing.st_mode & 07777) != 0)
-            return fail(lastError());
+    mode_t mode = 0;
+    if (::fstatat(folder.value, name.c_str(), &existing, 0) == 0) {
+        mode = existing.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(temporary.value, 0666 & ~mask);
+        mode = 0666 & ~mask;
     }
-    if (!writeAll(temporary.value, contents) || ::fsync(temporary.value) != 0)
+    if (::fchmod(temporary.value, mode) != 0 || !writeAll(temporary.value, contents) || ::fsync(temporary.value) != 0)
         return fail(lastError());
-    if (::rename(pattern.c_str(), path.c_str()) != 0)
+    // A link cannot replace a file, so even the unnamed file is renamed into place from a temporary name;
+    // a write killed between the two steps leaves that name, which the next write of the file removes.
+    if (named.empty()) {
+        if (auto error = linkUnderTemporaryName(temporary.value, folder.value, name, named))
+            return error;
+    }
+    if (::renameat(folder.value, named.c_str(), folder.value, name.c_str()) != 0)
         return fail(lastError());
     return {};
 }
@@ -144,75 +259,6 @@ std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder
     }
     ::closedir(directory);
     return entries;
-}
-
-namespace {
-
-std::optional<RemovalFailure> removeEntry(int folder, const std::string& name, const std::filesystem::path& path)
-{
-    auto failure = [&](const std::filesystem::path& where) {
-        return std::optional<RemovalFailure>(RemovalFailure { where, lastError() });
-    };
-    struct stat status { };
-    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? std::nullopt : failure(path);
-    if (!S_ISDIR(status.st_mode)) {
-        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
-            return failure(path);
-        return std::nullopt;
-    }
-    // O_NOFOLLOW: a folder swapped for a link since the check above fails here instead of being emptied.
-    int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (inner < 0)
-        return failure(path);
-    DIR* directory = ::fdopendir(inner);
-    if (!directory) {
-        ::close(inner);
-        return failure(path);
-    }
-    std::vector<std::string> names;
-    while (true) {
-        errno = 0;
-        dirent* entry = ::readdir(directory);
-        if (!entry)
-            break;
-        std::string_view child = entry->d_name;
-        if (child != "." && child != "..")
-            names.emplace_back(child);
-    }
-    if (errno != 0) {
-        auto result = failure(path);
-        ::closedir(directory);
-        return result;
-    }
-    for (const std::string& child : names) {
-        if (auto failed = removeEntry(::dirfd(directory), child, path / child)) {
-            ::closedir(directory);
-            return failed;
-        }
-    }
-    ::closedir(directory);
-    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-        return failure(path);
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<RemovalFailure> removeItem(const std::filesystem::path& path)
-{
-    // "x/" names the folder x. "." and ".." are refused: what they name depends on links, not on the text.
-    std::filesystem::path item = path;
-    while (item.filename().empty() && item.has_relative_path())
-        item = item.parent_path();
-    std::string name = item.filename().string();
-    if (name.empty() || name == "." || name == "..")
-        return RemovalFailure { path, std::make_error_code(std::errc::invalid_argument) };
-    std::filesystem::path parent = item.parent_path();
-    FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.value < 0)
-        return errno == ENOENT ? std::nullopt : std::optional(RemovalFailure { path, lastError() });
-    return removeEntry(folder.value, name, path);
 }
 
 } // namespace kelvane

@@ -18,8 +18,10 @@ std::optional<std::string> readFile(
     const std::filesystem::path& path, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Replaces the file at path with contents in one step: a temporary file in the same folder is written,
-// flushed and renamed over the old one, which keeps its permissions. On failure the old file is whole
-// and the result holds the system's reason.
+// flushed and renamed over the old one, which keeps its permissions. The temporary file has no name until
+// it is whole where the file system allows that, so a write killed midway leaves nothing behind; what an
+// earlier killed write of the same file left is removed. On failure the old file is whole and the result
+// holds the system's reason.
 std::error_code replaceFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
 struct DirectoryEntry {
@@ -34,14 +36,8 @@ std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder
 // The same, with the reason when the folder cannot be listed (and then no entries).
 std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder, std::error_code& error);
 
-struct RemovalFailure {
-    std::filesystem::path path; // the item that could not be removed, which may lie deep inside the one asked for
-    std::error_code error;
-};
-
-// Deletes what is at path for good: a folder with everything in it, a link as a link. No link is ever
-// followed, not even one that replaces a folder while it is being emptied. Nothing at path is a success.
-// On failure, whatever was already deleted stays deleted.
-std::optional<RemovalFailure> removeItem(const std::filesystem::path& path);
+// The names in the open folder, unsorted, without "." and ".."; nothing, with errno set, when it cannot be
+// listed.
+std::optional<std::vector<std::string>> entryNames(int folder);
 
 } // namespace kelvane

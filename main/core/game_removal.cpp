@@ -1,5 +1,6 @@
 #include "core/game_removal.h"
 
+#include "core/file_descriptor.h"
 #include "core/files.h"
 #include "core/install_marker.h"
 #include "core/text.h"
@@ -7,46 +8,26 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace kelvane {
 
 namespace {
 
-// A name from the folder may hold a line feed or other control bytes; the description stays one line.
-std::string printablePath(const std::filesystem::path& path)
+std::error_code lastError() { return { errno, std::generic_category() }; }
+
+// Only "no such item" means nothing is there: a folder that cannot be searched must not pass for an
+// empty one.
+bool absent(int error) { return error == ENOENT || error == ENOTDIR; }
+
+FileIdentity identityOf(const struct stat& status)
 {
-    std::string result;
-    for (unsigned char byte : path.string()) {
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            result += escaped;
-        } else {
-            result += static_cast<char>(byte);
-        }
-    }
-    return result;
+    return { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };
 }
 
-RemovalError describe(const std::filesystem::path& path, const std::error_code& error)
-{
-    return { printablePath(path) + ": " + error.message() };
-}
-
-// Whether anything, a link included, is at path. Only "no such item" means no: a folder that cannot be
-// searched must not pass for an empty one.
-bool isPresent(const std::filesystem::path& path, std::error_code& error)
-{
-    error.clear();
-    struct stat status { };
-    if (::lstat(path.c_str(), &status) == 0)
-        return true;
-    if (errno != ENOENT && errno != ENOTDIR)
-        error = { errno, std::generic_category() };
-    return false;
-}
+// O_PATH: walking through and deleting in a folder needs its search right, not its read right.
+constexpr int openPath = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 } // namespace
 
@@ -56,13 +37,6 @@ const std::set<std::string, std::less<>>& keptNames()
     return names;
 }
 
-RemovalResult deletePermanently(const std::filesystem::path& item)
-{
-    if (auto failure = removeItem(item))
-        return describe(failure->path, failure->error);
-    return std::nullopt;
-}
-
 RemovalResult removeGame(
     const std::filesystem::path& folder, bool all, const Disposal& dispose, const RemovalStep& afterMarker)
 {
@@ -70,51 +44,83 @@ RemovalResult removeGame(
     std::filesystem::path root = folder;
     while (root.filename().empty() && root.has_relative_path())
         root = root.parent_path();
+    // "/" has no name in a folder above; it is "." of itself.
+    bool topmost = root.filename().empty();
+    std::string name = topmost ? std::string(".") : root.filename().string();
+    std::filesystem::path parent = topmost ? root : root.parent_path();
+    FileDescriptor above(::open(parent.empty() ? "." : parent.c_str(), openPath));
     struct stat status { };
-    if (::lstat(root.c_str(), &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
-        return describe(root, { errno, std::generic_category() });
-    }
+    if (above.value < 0 || ::fstatat(above.value, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return absent(errno) ? std::nullopt : RemovalResult(removalError(root, lastError()));
+    RemovalItem whole { above.value, name, root, identityOf(status) };
+
     // A root that is a link holds nothing of its own: markers and entries are the target's business.
-    bool isLink = S_ISLNK(status.st_mode);
+    FileDescriptor inside;
+    if (S_ISDIR(status.st_mode)) {
+        inside.reset(::openat(above.value, name.c_str(), openPath | O_NOFOLLOW));
+        if (inside.value < 0 || ::fstat(inside.value, &status) != 0)
+            return removalError(root, lastError());
+        if (identityOf(status) != whole.identity)
+            return removalError(root, { ESTALE, std::generic_category() });
+    }
     for (const char* marker : { installedMarkerName, installingMarkerName }) {
-        if (isLink)
+        if (inside.value < 0)
             break;
-        std::filesystem::path path = root / marker;
-        std::error_code error;
-        if (!isPresent(path, error)) {
-            if (error)
-                return describe(path, error);
-            continue;
+        auto identity = identityAt(inside.value, marker);
+        if (!identity && !absent(errno))
+            return removalError(root / marker, lastError());
+        if (identity) {
+            if (auto failed = deletePermanently({ inside.value, marker, root / marker, *identity }))
+                return failed;
         }
-        if (auto failed = deletePermanently(path))
-            return failed;
     }
     if (afterMarker) {
         if (auto failed = afterMarker())
             return failed;
     }
     if (all)
-        return dispose(root);
-    if (isLink)
-        return describe(root, std::make_error_code(std::errc::not_a_directory));
+        return dispose(whole);
+    if (inside.value < 0)
+        return removalError(root, { ENOTDIR, std::generic_category() });
 
-    std::error_code error;
-    std::vector<DirectoryEntry> entries = directoryEntries(root, error);
-    if (error)
-        return describe(root, error);
+    auto names = entryNames(inside.value);
+    if (!names)
+        return removalError(root, lastError());
     // Listing order is whatever the file system gives; by name, a failed removal leaves the same
     // entries behind every time.
-    std::sort(entries.begin(), entries.end(),
-        [](const DirectoryEntry& left, const DirectoryEntry& right) { return left.name < right.name; });
-    for (const DirectoryEntry& entry : entries) {
-        if (isValidUtf8(entry.name) && keptNames().contains(lowercased(entry.name)))
+    std::sort(names->begin(), names->end());
+    for (const std::string& entry : *names) {
+        if (isValidUtf8(entry) && keptNames().contains(lowercased(entry)))
             continue;
-        if (auto failed = dispose(root / entry.name))
+        auto identity = identityAt(inside.value, entry.c_str());
+        if (!identity) {
+            if (errno == ENOENT)
+                continue; // gone meanwhile
+            return removalError(root / entry, lastError());
+        }
+        if (auto failed = dispose({ inside.value, entry, root / entry, *identity }))
             return failed;
     }
     return std::nullopt;
+}
+
+Disposal disposalByPath(std::function<RemovalResult(const std::filesystem::path& item)> dispose)
+{
+    return [dispose = std::move(dispose)](const RemovalItem& item) -> RemovalResult {
+        bool present = false;
+        if (auto failed = checkItem(item, present); failed || !present)
+            return failed;
+        // The folder may be reached through links (a home folder can be one); the entry itself may not.
+        struct stat folder {
+        }, opened {}, entry {};
+        std::filesystem::path parent = item.path.parent_path();
+        bool same = ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0 && ::fstat(item.folder, &opened) == 0
+            && identityOf(folder) == identityOf(opened) && ::lstat(item.path.c_str(), &entry) == 0
+            && identityOf(entry) == item.identity;
+        if (!same)
+            return removalError(item.path, { ESTALE, std::generic_category() });
+        return dispose(item.path);
+    };
 }
 
 } // namespace kelvane

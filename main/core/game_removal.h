@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/tree_removal.h"
+
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -13,28 +14,25 @@ namespace kelvane {
 // settings and mods.
 const std::set<std::string, std::less<>>& keptNames();
 
-// Why a removal stopped: one line, naming the item and the system's reason.
-struct RemovalError {
-    std::string description;
-    friend bool operator==(const RemovalError&, const RemovalError&) = default;
-};
-
-// Nothing means the step succeeded.
-using RemovalResult = std::optional<RemovalError>;
-using Disposal = std::function<RemovalResult(const std::filesystem::path& item)>;
+// What to do with one entry; deletePermanently is one, disposalByPath makes another.
+using Disposal = std::function<RemovalResult(const RemovalItem& item)>;
 using RemovalStep = std::function<RemovalResult()>;
 
 // Removes the game from root: first both install markers, always deleted for good, so that from then on
 // the folder no longer counts as installed; then afterMarker; then, with all, root itself goes to
-// dispose, and without it every entry of root except the kept ones. The first failure stops it and is
-// returned; what was disposed of by then stays so. Nothing at root is a success. Links are never
-// followed: a link inside root is disposed of as a link; a root that is a link has no markers or entries
-// of its own, so with all the link is disposed of, and without all the removal fails.
+// dispose, and without it every entry of root except the kept ones, in name order. The first failure stops
+// it and is returned; what was disposed of by then stays so. Nothing at root is a success.
+// Root is opened once and every later step goes through that descriptor, so renaming root or swapping it
+// for a link meanwhile changes nothing of what is disposed of. Links are never followed: a link inside
+// root is disposed of as a link; a root that is a link has no markers or entries of its own, so with all
+// the link is disposed of, and without all the removal fails.
 RemovalResult removeGame(
     const std::filesystem::path& root, bool all, const Disposal& dispose, const RemovalStep& afterMarker = {});
 
-// The disposal that deletes for good, without following links; its failure names the item deep inside
-// that could not go.
-RemovalResult deletePermanently(const std::filesystem::path& item);
+// A disposal through an operation that can only take a path, such as moving to the Trash, which must see
+// the entry's real location. The path is first checked to lead to the very entry found, and its folder to
+// the folder opened, so a path that a rename or a link now leads elsewhere fails instead ("Stale file
+// handle").
+Disposal disposalByPath(std::function<RemovalResult(const std::filesystem::path& item)> dispose);
 
 } // namespace kelvane

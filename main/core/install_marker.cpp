@@ -1,14 +1,17 @@
 #include "core/install_marker.h"
 
-#include "core/files.h"
 #include "core/locations.h"
 #include "core/text.h"
+#include "core/text_file.h"
 
 #include <sys/stat.h>
 
 namespace kelvane {
 
 namespace {
+
+// The setup tool writes one short line; a marker this large is not its, and its edition is unknown.
+constexpr std::size_t markerLimit = 64 * 1024;
 
 std::string markerPath(const std::filesystem::path& game) { return game.string() + "/" + installedMarkerName; }
 
@@ -24,13 +27,13 @@ bool isInstalled() { return isInstalled(gameURL()); }
 
 std::optional<std::string> installedEdition(const std::filesystem::path& game)
 {
-    auto text = readFile(markerPath(game));
-    if (!text || !isValidUtf8(*text))
+    auto text = readUtf8File(markerPath(game), markerLimit);
+    if (!text)
         return std::nullopt;
     constexpr std::string_view prefix = "edition=";
-    for (const std::string& line : splitAtLineFeeds(*text)) {
+    for (std::string_view line : Lines(*text)) {
         if (line.starts_with(prefix))
-            return line.substr(prefix.size());
+            return std::string(line.substr(prefix.size()));
     }
     return std::nullopt;
 }

@@ -19,6 +19,12 @@ void LineReader::feed(std::string_view data)
         if (end == std::string_view::npos)
             break;
         std::string_view piece = data.substr(start, end - start);
+        start = end + 1;
+        if (m_overlong || m_buffer.size() + piece.size() > lineLimit) {
+            m_overlong = false;
+            m_buffer = std::string();
+            continue;
+        }
         if (!m_buffer.empty()) {
             m_buffer.append(piece);
             piece = m_buffer;
@@ -30,9 +36,14 @@ void LineReader::feed(std::string_view data)
             m_onLine(line);
         }
         m_buffer.clear();
-        start = end + 1;
     }
-    m_buffer.append(data.substr(start));
+    std::string_view rest = data.substr(start);
+    if (m_overlong || m_buffer.size() + rest.size() > lineLimit) {
+        m_overlong = true;
+        m_buffer = std::string();
+        return;
+    }
+    m_buffer.append(rest);
 }
 
 } // namespace kelvane

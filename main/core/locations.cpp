@@ -21,7 +21,7 @@ const std::string& home()
 
 const std::filesystem::path& dataURL()
 {
-    static const std::filesystem::path value = home() + "/Library/Application Support/Kelvane";
+    static const std::filesystem::path value = platform::dataFolder(home());
     return value;
 }
 
@@ -51,7 +51,7 @@ const std::filesystem::path& logsURL()
 
 const std::filesystem::path& launchLogURL()
 {
-    static const std::filesystem::path value = home() + "/Library/Logs/Kelvane.log";
+    static const std::filesystem::path value = platform::launchLogFile(home());
     return value;
 }
 

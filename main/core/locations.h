@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-// Every folder and file the launcher works with, derived from the home folder and the bundle.
+// Every folder and file the launcher works with, derived from the home folder (and on Linux the XDG
+// base folders) and the bundle.
 // All but runtimeURL are computed once, on first use, and kept for the life of the process.
 namespace kelvane {
 

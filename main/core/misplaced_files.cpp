@@ -10,9 +10,9 @@ std::vector<std::string> misplacedLines(const std::filesystem::path& game, const
     return misplacedLines(scanMods(game, mods));
 }
 
-std::vector<std::string> misplacedLines(const ModsScan& scan)
+std::vector<MisplacedMod> misplacedMods(const ModsScan& scan)
 {
-    std::vector<std::string> lines;
+    std::vector<MisplacedMod> found;
     for (const ModFolder& folder : scan.folders) {
         if (folder.mod.missing)
             continue;
@@ -21,16 +21,26 @@ std::vector<std::string> misplacedLines(const ModsScan& scan)
             if (entry.isDirectory && !scan.gameFolderNames.contains(lowercased(entry.name)))
                 count += entry.filesBelow;
         }
-        if (count == 0)
-            continue;
-        const std::string& name = folder.mod.name;
-        std::string line
-            = count == 1 ? "1 file of " + name + " is" : std::to_string(count) + " files of " + name + " are";
-        lines.push_back(line
-            + " not in a game folder (System, Maps, ...): unpack the mod so these folders are directly "
-              "inside Mods/"
-            + name);
+        if (count > 0)
+            found.push_back({ &folder, count });
     }
+    return found;
+}
+
+std::string misplacedLine(const MisplacedMod& misplaced)
+{
+    const std::string& name = misplaced.folder->mod.name;
+    std::size_t count = misplaced.files;
+    std::string line = count == 1 ? "1 file of " + name + " is" : std::to_string(count) + " files of " + name + " are";
+    return line + " not in a game folder (System, Maps, ...): unpack the mod so these folders are directly inside Mods/"
+        + name;
+}
+
+std::vector<std::string> misplacedLines(const ModsScan& scan)
+{
+    std::vector<std::string> lines;
+    for (const MisplacedMod& misplaced : misplacedMods(scan))
+        lines.push_back(misplacedLine(misplaced));
     return lines;
 }
 

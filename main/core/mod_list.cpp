@@ -2,7 +2,7 @@
 
 #include "core/files.h"
 #include "core/mods_ini.h"
-#include "core/text.h"
+#include "core/text_file.h"
 #include "core/unicode_text.h"
 
 #include <algorithm>
@@ -28,10 +28,7 @@ std::vector<std::string> subfolders(const std::filesystem::path& folder)
 std::vector<Mod> modList(const std::filesystem::path& game)
 {
     std::vector<std::string> folders = subfolders(game / "Mods");
-    std::string ini = readFile(modsIniURL(game)).value_or(std::string());
-    if (!isValidUtf8(ini))
-        ini.clear();
-    std::vector<std::string> names = enabledMods(ini);
+    std::vector<std::string> names = enabledMods(readUtf8File(modsIniURL(game), modsIniLimit).value_or(""));
 
     std::vector<std::string> folderKeys;
     for (const std::string& folder : folders)

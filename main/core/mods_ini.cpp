@@ -1,6 +1,8 @@
 #include "core/mods_ini.h"
 
+#include "core/files.h"
 #include "core/text.h"
+#include "core/text_file.h"
 #include "core/unicode_text.h"
 
 #include <unordered_set>
@@ -34,7 +36,7 @@ std::vector<std::string> enabledMods(std::string_view ini)
     std::vector<std::string> names;
     std::unordered_set<std::string> keys;
     bool inside = false;
-    for (std::string_view line : splitAtNewlines(ini)) {
+    for (std::string_view line : Lines(ini, LineBreaks::newlines)) {
         std::string_view text = trimmedSpacesAndTabs(beforeComment(line));
         if (text.starts_with('[')) {
             inside = equalIgnoringCase(text, "[Mods]");
@@ -55,56 +57,94 @@ std::string withEnabledMods(std::string_view ini, const std::vector<std::string>
 {
     const std::string_view ending = ini.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
 
-    // The rewriter splits at the same breaks as the reader, so a [Mods] header ended by a lone LF in a
-    // CR LF file is found here too, rather than a second section being added while the old entries keep
-    // reading back.
-    std::vector<std::string> lines;
-    if (!ini.empty()) {
-        for (std::string_view line : splitAtNewlines(ini))
-            lines.emplace_back(line);
-        if (lines.back().empty())
-            lines.pop_back();
-    }
-
-    std::vector<std::string> entries;
+    std::string entries;
     for (const std::string& name : names) {
-        if (isWritableModName(name))
-            entries.push_back("Enabled=" + name);
+        if (isWritableModName(name)) {
+            entries += "Enabled=";
+            entries += name;
+            entries += ending;
+        }
     }
 
-    size_t header = 0;
-    while (header < lines.size() && !isModsHeader(lines[header]))
-        ++header;
-
-    if (header < lines.size()) {
-        size_t end = header + 1;
-        while (end < lines.size() && !beginsSection(lines[end]))
-            ++end;
-        std::vector<std::string> kept;
-        for (size_t index = header + 1; index < end; ++index) {
-            if (!isEnabledEntry(lines[index]))
-                kept.push_back(std::move(lines[index]));
+    // The text is rewritten in one pass over its lines, each a view into it, so a rewrite costs the new
+    // text and nothing per line. The rewriter splits at the same breaks as the reader, so a [Mods] header
+    // ended by a lone LF in a CR LF file is found here too, rather than a second section being added
+    // while the old entries keep reading back. A break at the very end ends the last line rather than
+    // starting an empty one.
+    std::string_view body = ini;
+    for (std::size_t length = 3; length > 0; --length) {
+        if (body.size() >= length && lineBreakLength(body, body.size() - length) == length) {
+            body.remove_suffix(length);
+            break;
         }
-        size_t insertion = kept.size();
-        while (insertion > 0 && trimmedSpacesAndTabs(kept[insertion - 1]).empty())
-            --insertion;
-        kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(insertion), entries.begin(), entries.end());
-        lines.erase(
-            lines.begin() + static_cast<std::ptrdiff_t>(header) + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(header) + 1, kept.begin(), kept.end());
-    } else {
-        if (!lines.empty() && !trimmedSpacesAndTabs(lines.back()).empty())
-            lines.emplace_back();
-        lines.emplace_back("[Mods]");
-        lines.insert(lines.end(), entries.begin(), entries.end());
     }
 
     std::string text;
-    for (const std::string& line : lines) {
+    text.reserve(ini.size() + entries.size() + 16);
+    // Blank lines at the end of the launcher's section stay after the new entries, so where such a run
+    // began in the new text is where the entries go once the section's end is seen.
+    constexpr std::size_t noBlanks = std::string::npos;
+    std::size_t blanks = noBlanks;
+    enum class Place { beforeSection, inSection, afterSection } place = Place::beforeSection;
+    bool endsBlank = true;
+    auto add = [&](std::string_view line) {
         text += line;
         text += ending;
+    };
+    auto addEntries = [&] {
+        text.insert(blanks == noBlanks ? text.size() : blanks, entries);
+        place = Place::afterSection;
+    };
+    if (!ini.empty()) {
+        for (std::string_view line : Lines(body, LineBreaks::newlines)) {
+            bool blank = trimmedSpacesAndTabs(line).empty();
+            if (place == Place::beforeSection) {
+                add(line);
+                endsBlank = blank;
+                if (isModsHeader(line))
+                    place = Place::inSection;
+                continue;
+            }
+            if (place == Place::inSection && beginsSection(line))
+                addEntries();
+            if (place == Place::inSection) {
+                if (isEnabledEntry(line))
+                    continue;
+                if (!blank)
+                    blanks = noBlanks;
+                else if (blanks == noBlanks)
+                    blanks = text.size();
+            }
+            add(line);
+        }
+    }
+    if (place == Place::inSection) {
+        addEntries();
+    } else if (place == Place::beforeSection) {
+        if (!endsBlank)
+            text += ending;
+        add("[Mods]");
+        text += entries;
     }
     return text;
+}
+
+std::optional<std::string> saveEnabledMods(const std::filesystem::path& game, const std::vector<std::string>& names)
+{
+    std::filesystem::path file = modsIniURL(game);
+    std::error_code why;
+    std::optional<std::string> old = readUtf8File(file, modsIniLimit, &why);
+    // Nothing there, or something that is not a file (the write then says what stands in the way), starts
+    // from empty text; any other file that cannot be read whole is kept.
+    if (why == std::errc::illegal_byte_sequence)
+        return "Mods.ini is not UTF-8 text";
+    if (why && why != std::errc::no_such_file_or_directory && why != std::errc::invalid_argument)
+        return why.message();
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    if (std::error_code failure = replaceFileAtomically(file, withEnabledMods(old.value_or(""), names)))
+        return failure.message();
+    return std::nullopt;
 }
 
 bool isWritableModName(std::string_view name)

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "core/mod_list.h"
+#include "core/mod_overrides.h"
 #include "core/start_maps.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// One walk of every switched-on mod's folder yields all that the misplaced-file lines and the start maps
-// need, so a refresh of the window reads each tree once.
+// One walk of every switched-on mod's folder yields all that the misplaced-file lines, the start maps and
+// the override counts need, so a refresh of the window reads each tree once.
 namespace kelvane {
 
 struct ModFolderEntry {
@@ -21,11 +24,29 @@ struct ModFolderEntry {
     std::size_t filesBelow = 0; // folders: regular files at any depth whose own name does not begin with "."
     // Folders named maps (ignoring case): the regular files lying directly in it, not beginning with ".".
     std::vector<std::string> filesInside;
+    std::vector<std::string> foldersInside; // folders: the real folders lying directly in it
+};
+
+struct ModFile {
+    std::uint32_t folder = 0; // its index in ModFiles::folders
+    std::uint32_t offset = 0; // its name in ModFiles::names
+    std::uint32_t size = 0;
+};
+
+// The files counted in filesBelow, case-folded (caseFolded) so that two mods' paths compare the way the
+// engine looks files up. A folder's path is kept once for all its files and the names lie back to back,
+// which keeps the scan of a hundred thousand files fast.
+struct ModFiles {
+    std::vector<std::string> folders; // relative to the mod folder: "system", "system/sub"
+    std::string names;
+    std::vector<ModFile> files;
+    std::string_view name(const ModFile& file) const { return std::string_view(names).substr(file.offset, file.size); }
 };
 
 struct ModFolder {
     Mod mod;
     std::vector<ModFolderEntry> entries; // the folder's direct entries, hidden ones included
+    ModFiles files;
 };
 
 struct ModsScan {
@@ -37,13 +58,25 @@ struct ModsScan {
 
 ModsScan scanMods(const std::filesystem::path& game, const std::vector<Mod>& mods);
 
+// The game's own folder names as the misplaced-files rule knows them: its visible subfolders, lower-cased,
+// without mods, kelvanedata and kelvane.
+std::set<std::string> gameFolderNames(const std::filesystem::path& game);
+
+// The direct entries of a mod folder as the scan sees them, with the files below them added to files when
+// it is given. A folder that is a link, or cannot be listed, has no entries.
+std::vector<ModFolderEntry> modFolderEntries(const std::filesystem::path& folder, ModFiles* files = nullptr);
+
 // What the window recomputes after every load, switch, move and game run, from one walk of each tree.
 struct ModsRefresh {
-    std::vector<Mod> mods; // modList of the game
+    std::vector<Mod> mods; // modList of the game, or the list given
     std::vector<std::string> misplaced; // misplacedLines of the game and that list
-    std::vector<StartMap> startMaps; // addedMaps of the game
+    // One per line of misplaced: the mod fixMod can repair for that line, or "" when it cannot.
+    std::vector<std::string> fixes;
+    std::vector<ModOverride> overrides; // modOverrides of the scan
+    std::vector<StartMap> startMaps; // addedMaps of the scan
 };
 
 ModsRefresh refreshMods(const std::filesystem::path& game);
+ModsRefresh refreshMods(const std::filesystem::path& game, std::vector<Mod> mods);
 
 } // namespace kelvane

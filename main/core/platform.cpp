@@ -1,6 +1,7 @@
 #include "core/platform.h"
 
 #include <climits>
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +34,10 @@ std::optional<std::filesystem::path> executablePath()
 }
 
 char** environment() { return *_NSGetEnviron(); }
+
+std::filesystem::path dataFolder(const std::string& home) { return home + "/Library/Application Support/Kelvane"; }
+
+std::filesystem::path launchLogFile(const std::string& home) { return home + "/Library/Logs/Kelvane.log"; }
 #else
 const char* const bundleExecutableFolder = "Linux";
 const char* const windowModuleName = "libkelvane_window.so";
@@ -47,7 +52,24 @@ std::optional<std::filesystem::path> executablePath()
 }
 
 char** environment() { return environ; }
+
+std::filesystem::path dataFolder(const std::string& home)
+{
+    return xdgBaseFolder(std::getenv("XDG_DATA_HOME"), home, ".local/share") / "Kelvane";
+}
+
+std::filesystem::path launchLogFile(const std::string& home)
+{
+    return xdgBaseFolder(std::getenv("XDG_STATE_HOME"), home, ".local/state") / "Kelvane" / "Kelvane.log";
+}
 #endif
+
+std::filesystem::path xdgBaseFolder(const char* value, const std::string& home, const char* fallback)
+{
+    if (value && value[0] == '/')
+        return value;
+    return std::filesystem::path(home) / fallback;
+}
 
 std::optional<std::string> passwordDatabaseHome()
 {

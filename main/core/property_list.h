@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,7 +13,16 @@ namespace kelvane {
 
 class PropertyList {
 public:
-    // Nothing for bytes that are not a property list, or XML that is not UTF-8.
+    // libplist recurses once per level, both when it reads and when it frees, and spends about a hundred
+    // bytes on every value; real property lists nest 3 to 5 levels and hold at most some hundred thousand
+    // values (a seal of a large bundle), so lists beyond these bounds are refused before libplist sees them.
+    // A level is an element open in XML (the plist element and a leaf count too) or a container in binary;
+    // a value is an element in XML or, in binary, an object counted once for every reference to it.
+    static constexpr std::size_t maximumDepth = 16;
+    static constexpr std::size_t maximumValues = 1 << 20;
+    static constexpr std::size_t maximumBytes = 64 << 20;
+
+    // Nothing for bytes that are not a property list, XML that is not UTF-8, or a list beyond the bounds.
     static std::optional<PropertyList> parse(std::string_view bytes);
 
     bool isDictionary() const;

@@ -2,15 +2,17 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "core/text_file.h"
 #include "core/unicode_text.h"
 
 namespace kelvane {
 
 namespace {
 
-// Anything longer is not a settings file the engine wrote; reading a part of it and writing that back
+// The engine's settings files are some tens of kilobytes, hundreds of times below this. A larger one is
+// not a file the engine wrote: it is neither counted nor rewritten, since a rewrite from a part of it
 // would lose the rest.
-constexpr std::size_t maximumSettingsBytes = 64 * 1024 * 1024;
+constexpr std::size_t settingsLimit = 16 * 1024 * 1024;
 
 bool isBlank(char character) { return character == ' ' || character == '\t'; }
 
@@ -48,7 +50,7 @@ PadDrop padDrop(std::string_view text, std::string_view section, const KeyTest& 
     bool inSection = false;
     bool first = true;
     std::string wantedSection = utf8FromLatin1(section);
-    for (const std::string& line : splitAtLineFeeds(text)) {
+    for (std::string_view line : Lines(text)) {
         std::string_view header = trimmed(line, isSpaceTabOrLineBreak);
         bool keep = true;
         if (header.size() >= 2 && header.front() == '[' && header.back() == ']') {
@@ -56,8 +58,7 @@ PadDrop padDrop(std::string_view text, std::string_view section, const KeyTest& 
             inSection = equalIgnoringCase(utf8FromLatin1(name), wantedSection);
         } else if (inSection) {
             std::size_t equals = line.find('=');
-            if (equals != std::string::npos && equals != 0
-                && key(trimmed(std::string_view(line).substr(0, equals), isBlank)))
+            if (equals != std::string_view::npos && equals != 0 && key(trimmed(line.substr(0, equals), isBlank)))
                 keep = false;
         }
         if (!keep) {
@@ -74,18 +75,18 @@ PadDrop padDrop(std::string_view text, std::string_view section, const KeyTest& 
 
 std::span<const GamepadSettings> gamepadSettings() { return gamepadTable; }
 
-std::int64_t padRebound(const std::filesystem::path& game, bool reset)
+std::int64_t padRebound(const std::filesystem::path& game, PadLines lines)
 {
     std::int64_t total = 0;
     for (const GamepadSettings& settings : gamepadTable) {
         std::filesystem::path file = game / "KelvaneData" / settings.fileName;
-        auto bytes = readFile(file, maximumSettingsBytes + 1);
-        if (!bytes || bytes->size() > maximumSettingsBytes)
+        auto bytes = readSmallFile(file, settingsLimit);
+        if (!bytes)
             continue;
         // Latin-1 gives every byte a character, so the bytes are the text and go back unchanged.
         PadDrop dropped = padDrop(*bytes, settings.section, settings.key);
         total += dropped.removed;
-        if (reset && dropped.removed > 0)
+        if (lines == PadLines::remove && dropped.removed > 0)
             (void)replaceFileAtomically(file, dropped.text);
     }
     return total;

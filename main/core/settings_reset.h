@@ -32,9 +32,12 @@ struct GamepadSettings {
 // The files and sections that hold gamepad bindings, in the order they are handled.
 std::span<const GamepadSettings> gamepadSettings();
 
-// How many gamepad lines the game's settings files hold. With reset, each file that holds any is
-// rewritten without them, atomically and keeping its permissions; files that cannot be read or
-// written are skipped.
-std::int64_t padRebound(const std::filesystem::path& game, bool reset);
+// What padRebound does with the gamepad lines it finds.
+enum class PadLines { count, remove };
+
+// How many gamepad lines the game's settings files hold. With PadLines::remove, each file that holds any
+// is rewritten without them, atomically and keeping its permissions; files that cannot be read or
+// written, or are too large to be settings files, are skipped.
+std::int64_t padRebound(const std::filesystem::path& game, PadLines lines);
 
 } // namespace kelvane

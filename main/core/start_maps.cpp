@@ -2,6 +2,8 @@
 
 #include "core/files.h"
 #include "core/mods_scan.h"
+#include "core/text.h"
+#include "core/text_file.h"
 #include "core/unicode_text.h"
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 namespace kelvane {
 
 namespace {
+
+// The game's Default.ini is some tens of kilobytes; a file far larger is not the game's, and gives no table.
+constexpr std::size_t gameIniLimit = 1024 * 1024;
 
 // The part after the last dot; a leading dot starts a hidden name, not an extension.
 std::string_view extensionOf(std::string_view name)
@@ -60,7 +65,7 @@ FileTypeTable parseFileTypeTable(std::string_view latin1)
     FileTypeTable table { { ".int", "System" } };
     std::string text = utf8FromLatin1(latin1);
     bool inside = false;
-    for (std::string_view line : splitAtNewlines(text)) {
+    for (std::string_view line : Lines(text, LineBreaks::newlines)) {
         line = trimmedSpacesAndTabs(line);
         if (line.starts_with('[')) {
             inside = equalIgnoringCase(line, "[Core.System]");
@@ -104,7 +109,7 @@ std::optional<FileTypeTable> fileTypeTable(const std::filesystem::path& game)
     }
     if (!ini)
         return std::nullopt;
-    auto text = readFile(*ini);
+    auto text = readSmallFile(*ini, gameIniLimit);
     if (!text)
         return std::nullopt;
     return parseFileTypeTable(*text);

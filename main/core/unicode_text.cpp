@@ -53,19 +53,25 @@ bool isAscii(std::string_view text)
 
 std::string caseFolded(std::string_view text)
 {
+    std::string result;
+    appendCaseFolded(result, text);
+    return result;
+}
+
+void appendCaseFolded(std::string& out, std::string_view text)
+{
     if (isAscii(text)) {
-        std::string result(text);
-        for (char& character : result) {
-            if (character >= 'A' && character <= 'Z')
-                character = static_cast<char>(character - 'A' + 'a');
-        }
-        return result;
+        for (char character : text)
+            out += character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+        return;
     }
-    if (!isValidUtf8(text))
-        return std::string(text);
+    if (!isValidUtf8(text)) {
+        out += text;
+        return;
+    }
     icu::UnicodeString unicode = normalized(icu::UnicodeString::fromUTF8(text), UNORM2_DECOMPOSE);
     unicode.foldCase(U_FOLD_CASE_DEFAULT);
-    return toUtf8(normalized(unicode, UNORM2_DECOMPOSE));
+    normalized(unicode, UNORM2_DECOMPOSE).toUTF8String(out);
 }
 
 bool equalIgnoringCase(std::string_view first, std::string_view second)

@@ -13,6 +13,8 @@ namespace kelvane {
 // The key under which two names are equal ignoring case: canonical caseless matching (decompose, fold
 // case, decompose again), so canonically equivalent spellings share a key.
 std::string caseFolded(std::string_view text);
+// The same key appended to out, which costs no allocation of its own for plain ASCII names.
+void appendCaseFolded(std::string& out, std::string_view text);
 bool equalIgnoringCase(std::string_view first, std::string_view second);
 
 // Full case mappings (root locale) of the composed (NFC) text.

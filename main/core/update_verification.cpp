@@ -3,7 +3,6 @@
 #include "core/bundle_info.h"
 #include "core/files.h"
 #include "core/platform_update.h"
-#include "core/process_run.h"
 #include "core/property_list.h"
 #include "core/text.h"
 #include "core/unicode_text.h"
@@ -20,7 +19,11 @@ namespace kelvane {
 namespace {
 
 // An information dictionary is a few kilobytes; this only keeps a hostile one from filling memory.
-constexpr std::size_t maximumInfoPlistBytes = 16 << 20;
+constexpr std::size_t maximumInfoPlistBytes = 1 << 20;
+
+// The launcher's bundle unpacks to well under a hundred megabytes; this keeps a package that expands
+// without end from filling the disk of the temporary folder, which may be memory.
+constexpr std::uint64_t maximumUnpackedBytes = std::uint64_t(1) << 30;
 
 bool isPublicKey(std::string_view key)
 {
@@ -138,25 +141,50 @@ VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view s
     if (!signature || !isSignedBy(zip, *signature, key))
         return no("The download is not signed by Kelvane, so it was not installed.");
 
-    if (!platform::unpackPackage(zip, work))
+    // Unpacked into a folder of its own, where no entry can name the package; the bundle then joins it.
+    auto unpacked = work / "unpacked";
+    if (::mkdir(unpacked.c_str(), 0700) != 0 || !platform::unpackPackage(zip, unpacked, maximumUnpackedBytes))
         return no(notALauncher);
-    auto bundle = firstBundle(work);
-    if (!bundle)
+    auto found = firstBundle(unpacked);
+    if (!found)
         return no(notALauncher);
+    auto bundle = work / found->filename();
+    if (::rename(found->c_str(), bundle.c_str()) != 0)
+        return no(notALauncher);
+    std::error_code ignored;
+    std::filesystem::remove_all(unpacked, ignored); // whatever else the package held
 
-    auto bytes = readFile(*bundle / "Contents" / "Info.plist", maximumInfoPlistBytes + 1);
+    auto bytes = readFile(bundle / "Contents" / "Info.plist", maximumInfoPlistBytes + 1);
     auto info = bytes && bytes->size() <= maximumInfoPlistBytes ? PropertyList::parse(*bytes) : std::nullopt;
     if (!info || !info->isDictionary() || info->dictionaryString("CFBundleIdentifier") != bundleID)
         return no(notALauncher);
     if (info->dictionaryString("KelvaneVersion") != expectedVersion)
         return no("The downloaded Launcher is not version " + std::string(expectedVersion) + ".");
 
-    if (!platform::codeSignatureIsIntact(*bundle))
+    if (!platform::codeSignatureIsIntact(bundle))
         return no("The downloaded Launcher's code signature is broken.");
 
-    // Where the tool does not exist this gives -1 and there is no mark to clear; its status never matters.
-    run("/usr/bin/xattr", { "-dr", "com.apple.quarantine", bundle->string() });
-    return *bundle;
+    platform::clearQuarantine(bundle);
+    return bundle;
+}
+
+std::error_code replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified)
+{
+    std::error_code error = platform::exchangePaths(bundle, verified);
+    if (error != std::errc::cross_device_link)
+        return error;
+    std::string stagingName = ".";
+    stagingName += bundle.filename().string();
+    stagingName += ".update-";
+    stagingName += randomUuid();
+    std::filesystem::path staging = bundle.parent_path() / stagingName;
+    std::error_code ignored;
+    std::filesystem::copy(verified, staging,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, error);
+    if (!error)
+        error = platform::exchangePaths(bundle, staging);
+    std::filesystem::remove_all(staging, ignored);
+    return error;
 }
 
 } // namespace kelvane

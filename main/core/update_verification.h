@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 
 // Checking a downloaded update before the launcher replaces itself with it.
@@ -18,13 +19,20 @@ struct UpdateError {
 using VerifiedApp = std::variant<std::filesystem::path, UpdateError>;
 
 // Checks the Ed25519 signature (the text of the signature file, as its bytes) of the package against the
-// public key bytes, then unpacks it into a fresh work folder "kelvane-launcher-<UUID>" in the system's
-// temporary folder and checks the bundle in it: its identifier, its version against expectedVersion and
-// its code signature. The package file is moved into the work folder as "u.zip" (it stays where it was
-// only when the key is rejected). Every failure after that removes the work folder; on success it stays
-// for the caller to remove. Blocks for as long as that takes; safe on any thread.
+// public key bytes, then unpacks it inside a fresh work folder "kelvane-launcher-<UUID>" in the system's
+// temporary folder, moves the bundle up into the work folder and checks it there: its identifier, its
+// version against expectedVersion and its code signature. The package file is moved into the work folder
+// as "u.zip" (it stays where it was only when the key is rejected), and no entry of the package can
+// replace it. Every failure after that removes the work folder; on success it holds "u.zip" and the bundle
+// and stays for the caller to remove. Blocks for as long as that takes; safe on any thread.
 VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view signatureText, std::string_view key,
     std::string_view expectedVersion);
+
+// Puts the verified bundle in the place of the one at bundle in one step, so the place is never empty or
+// half written; the old bundle ends up where verified was. A verified bundle on another file system is
+// first copied beside the old one (links as links) and that copy swapped in; the old bundle is then
+// removed. The system's reason on failure.
+std::error_code replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified);
 
 // A fresh version-4 UUID in its standard upper-case form.
 std::string randomUuid();

@@ -1,7 +1,7 @@
 #include "modes/engine_modes.h"
 
 #include "core/engine_errors.h"
-#include "core/files.h"
+#include "core/launch_log.h"
 #include "core/text.h"
 #include "modes/output.h"
 
@@ -12,12 +12,13 @@ bool engineErrorAccepts(Words words) { return words.size() == 2; }
 int engineError(Words words)
 {
     auto code = parseExitCode(words[0]);
-    auto text = code ? readFile(words[1]) : std::nullopt;
+    // The engine's message is in the log's last lines, so only they are read, however long the log.
+    auto text = code ? launchLogTail(words[1]) : std::nullopt;
     if (!text || !isValidUtf8(*text)) {
         printLine("FAIL");
         return failureStatus;
     }
-    printLine(errorBanner(splitAtLineFeeds(*text), *code, "L."));
+    printLine(errorBanner(*text, *code, "L."));
     return resultStatus;
 }
 

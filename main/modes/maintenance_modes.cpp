@@ -34,7 +34,7 @@ bool padResetAccepts(Words words) { return words.size() == 1 || (words.size() ==
 
 int padReset(Words words)
 {
-    printLine(std::to_string(padRebound(words[0], words.size() == 2)));
+    printLine(std::to_string(padRebound(words[0], words.size() == 2 ? PadLines::remove : PadLines::count)));
     return resultStatus;
 }
 

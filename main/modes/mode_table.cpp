@@ -22,6 +22,7 @@ constexpr Mode modes[] = {
     { "--mods-check", modsCheckAccepts, modsCheck },
     { "--start-maps", startMapsAccepts, startMaps },
     { "--pad-reset", padResetAccepts, padReset },
+    { "--fix-mod", fixModAccepts, fixModMode },
     { "--engine-error", engineErrorAccepts, engineError },
     { "--game-title", gameTitleAccepts, gameTitle },
     { "--runtime-path", runtimePathAccepts, runtimePath },

@@ -2,13 +2,14 @@
 
 #include "core/files.h"
 #include "core/misplaced_files.h"
+#include "core/mod_fix.h"
 #include "core/mod_list.h"
 #include "core/mods_ini.h"
 #include "core/mods_scan.h"
 #include "core/runtime_arguments.h"
 #include "core/save_slots.h"
 #include "core/start_maps.h"
-#include "core/text.h"
+#include "core/text_file.h"
 #include "modes/output.h"
 
 namespace kelvane::modes {
@@ -26,21 +27,13 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return text;
 }
 
-std::optional<std::string> utf8File(const std::filesystem::path& path)
-{
-    auto text = readFile(path);
-    if (!text || !isValidUtf8(*text))
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 bool modsIniAccepts(Words words) { return !words.empty(); }
 
 int modsIni(Words words)
 {
-    auto text = utf8File(words[0]);
+    auto text = readUtf8File(words[0], modsIniLimit);
     if (!text) {
         printLine("FAIL no file");
         return failureStatus;
@@ -57,7 +50,7 @@ bool modsNoticeAccepts(Words words) { return words.size() == 1; }
 int modsNotice(Words words)
 {
     std::filesystem::path game = words[0];
-    std::vector<std::string> enabled = enabledMods(utf8File(modsIniURL(game)).value_or(std::string()));
+    std::vector<std::string> enabled = enabledMods(readUtf8File(modsIniURL(game), modsIniLimit).value_or(""));
     for (const std::string& line : noticeLines(enabled, slotMods(game)))
         printLine(line);
     return resultStatus;
@@ -91,6 +84,18 @@ int modsCheck(Words words)
         printLine(*text);
     for (const std::string& line : misplacedLines(game, mods))
         printLine(line);
+    return resultStatus;
+}
+
+bool fixModAccepts(Words words) { return words.size() == 2; }
+
+int fixModMode(Words words)
+{
+    if (auto failure = fixMod(words[0], words[1])) {
+        printLine("FAIL " + failure->path.string() + ": " + failure->reason);
+        return failureStatus;
+    }
+    printLine("OK");
     return resultStatus;
 }
 

@@ -16,6 +16,10 @@ int slotModsMode(Words words);
 bool modsCheckAccepts(Words words);
 int modsCheck(Words words);
 
+// Not in the usage text: the window's Fix for a mod unpacked one level too deep.
+bool fixModAccepts(Words words);
+int fixModMode(Words words);
+
 bool startMapsAccepts(Words words);
 int startMaps(Words words);
 

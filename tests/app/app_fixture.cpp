@@ -16,6 +16,7 @@ TemporaryFolder& testHome()
         std::filesystem::create_directories(home.path() / "tmp");
         ::setenv("TMPDIR", (home.path() / "tmp").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home.path() / ".local" / "share").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (home.path() / ".local" / "state").c_str(), 1);
         ::setenv("no_proxy", "127.0.0.1", 1);
         return true;
     }();

@@ -1,5 +1,7 @@
 #include "http_server.h"
 
+#include <QTimer>
+
 namespace kelvane::testing {
 
 HttpServer::HttpServer()
@@ -39,9 +41,24 @@ void HttpServer::answer(QTcpSocket* socket)
     Route route = m_routes.value(path, Route { 404, "<html><body>Not Found</body></html>" });
     if (route.behaviour == Behaviour::NeverAnswer)
         return;
+    QByteArray length = route.sized ? "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n" : "";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status)
-        + " Status\r\nContent-Type: application/octet-stream\r\n"
-        + "Content-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
+        + " Status\r\nContent-Type: application/octet-stream\r\n" + length + "Connection: close\r\n\r\n";
+    if (route.behaviour == Behaviour::Trickle) {
+        socket->write(head);
+        auto* pieces = new QTimer(socket);
+        connect(pieces, &QTimer::timeout, socket, [socket, pieces, body = route.body, sent = qsizetype(0)]() mutable {
+            constexpr qsizetype piece = 64 * 1024;
+            socket->write(body.mid(sent, piece));
+            sent += piece;
+            if (sent < body.size())
+                return;
+            pieces->stop();
+            socket->disconnectFromHost();
+        });
+        pieces->start(20);
+        return;
+    }
     if (route.behaviour == Behaviour::CutOffHalfway) {
         socket->write(head + route.body.left(route.body.size() / 2));
         socket->flush();

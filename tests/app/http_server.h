@@ -14,11 +14,13 @@ namespace kelvane::testing {
 class HttpServer : public QObject {
     Q_OBJECT
 public:
-    enum class Behaviour { Answer, NeverAnswer, CutOffHalfway };
+    // Trickle sends the body a piece at a time, slowly enough to watch a download's progress.
+    enum class Behaviour { Answer, NeverAnswer, CutOffHalfway, Trickle };
     struct Route {
         int status = 200;
         QByteArray body;
         Behaviour behaviour = Behaviour::Answer;
+        bool sized = true; // with a Content-Length; without one the end of the body is the closed connection
     };
 
     HttpServer();

@@ -126,6 +126,9 @@ private slots:
         QTest::newRow("an HTML error page")
             << 502 << QByteArray("<html><body>Bad Gateway</body></html>") << true << couldNotCheck << "absent";
         QTest::newRow("never answers") << 200 << QByteArray() << false << couldNotCheck << "absent";
+        // Valid JSON with a newer release, but past what any feed holds.
+        QTest::newRow("larger than 64 MiB")
+            << 200 << QByteArray(64 * 1024 * 1024, ' ') + feed("2.0.0") << true << couldNotCheck << "absent";
     }
 
     void check()
@@ -181,6 +184,75 @@ private slots:
         QCOMPARE(readText(m_relaunched), (bundle.path() / "Contents" / "Linux" / "Launcher").string() + "\n");
     }
 
+    // The package's bytes as they arrive, of the announced total when there is one; the verification
+    // after them shows no figures.
+    void downloadProgress_data()
+    {
+        QTest::addColumn<bool>("sized");
+        QTest::newRow("with a length") << true;
+        QTest::newRow("without a length") << false;
+    }
+
+    void downloadProgress()
+    {
+        QFETCH(bool, sized);
+        QByteArray body(1 << 20, 'x');
+        m_server.serve("/Launcher.zip", HttpServer::Route { 200, body, HttpServer::Behaviour::Trickle, sized });
+        TestBundle bundle("1.0.0", m_publicKey.toStdString());
+        RecordingServices services;
+        Launcher launcher(services, bundle.path());
+        launcher.checkForUpdate(false);
+        QTRY_VERIFY(launcher.newer());
+        QList<std::pair<qint64, qint64>> seen;
+        connect(&launcher, &Launcher::downloadProgressChanged, this, [&] {
+            seen.append({ launcher.downloadReceived(), launcher.downloadTotal() });
+        });
+        launcher.updateLauncher();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.updating(), 20000);
+        QCOMPARE(describe(launcher.errorValue()),
+            QStringLiteral("The download is not signed by Kelvane, so it was not installed."));
+        QVERIFY2(seen.size() > 4, "a slow download reports several steps");
+        QCOMPARE(seen.last(), (std::pair<qint64, qint64>(0, -1)));
+        seen.removeLast();
+        QCOMPARE(seen.last().first, body.size());
+        // Without a length Qt learns the total only with the last piece.
+        for (qsizetype index = 0; index < seen.size(); ++index) {
+            bool last = index + 1 == seen.size();
+            QVERIFY(seen[index].second == (sized ? body.size() : -1) || (last && seen[index].second == body.size()));
+            QVERIFY(index == 0 || seen[index].first > seen[index - 1].first);
+        }
+    }
+
+    // Cancel stops the transfer, removes what arrived and offers the release again, without an error.
+    void cancellingTheDownload()
+    {
+        m_server.serve(
+            "/Launcher.zip", HttpServer::Route { 200, QByteArray(8 << 20, 'x'), HttpServer::Behaviour::Trickle });
+        TestBundle bundle("1.0.0", m_publicKey.toStdString());
+        RecordingServices services;
+        Launcher launcher(services, bundle.path());
+        launcher.checkForUpdate(false);
+        QTRY_VERIFY(launcher.newer());
+        launcher.cancelUpdate(); // nothing to stop yet
+        QVERIFY(!launcher.updating());
+        launcher.updateLauncher();
+        QTRY_VERIFY_WITH_TIMEOUT(launcher.downloadReceived() > 0, 10000);
+        launcher.cancelUpdate();
+        QTRY_VERIFY(!launcher.updating());
+        QVERIFY(!launcher.error());
+        QVERIFY(launcher.newer());
+        QCOMPARE(launcher.downloadReceived(), 0);
+        QCOMPARE(launcher.downloadTotal(), -1);
+        QVERIFY(workFolders().empty());
+        QTest::qWait(300);
+        QVERIFY(!launcher.updating());
+
+        serveGoodRelease();
+        launcher.updateLauncher();
+        QTRY_COMPARE_WITH_TIMEOUT(services.quitRequests, 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(m_relaunched), 10000);
+    }
+
     void updateFailures_data()
     {
         QTest::addColumn<QString>("setting");
@@ -203,6 +275,8 @@ private slots:
         QTest::newRow("signature is a teapot page")
             << "sig 418"
             << "The download is not signed by Kelvane, so it was not installed.";
+        QTest::newRow("signature larger than 64 MiB") << "sig huge"
+                                                      << "Download failed: The answer is larger than 64 MiB";
         QTest::newRow("package cut off halfway") << "cut off"
                                                  << "Download failed: ";
         QTest::newRow("package never answers") << "silent"
@@ -229,7 +303,9 @@ private slots:
             m_server.serve("/feed", 200, feed("2.0.0", false));
         if (setting == "version")
             m_server.serve("/feed", 200, feed("2.0.1"));
-        if (setting.startsWith("sig "))
+        if (setting == "sig huge")
+            m_server.serve("/Launcher.zip.sig", 200, QByteArray(64 * 1024 * 1024 + 1, 's'));
+        else if (setting.startsWith("sig "))
             m_server.serve("/Launcher.zip.sig", setting.mid(4).toInt(), "<html><body>Not Found</body></html>");
         if (setting == "cut off")
             m_server.serve("/Launcher.zip", HttpServer::Route { 200, m_package, HttpServer::Behaviour::CutOffHalfway });

@@ -1,6 +1,8 @@
+#include "game_folder.h"
 #include "run_launcher.h"
 #include "temporary_folder.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -115,18 +117,7 @@ INSTANTIATE_TEST_SUITE_P(PadReset, MaintenanceMode,
 
 // --remove-game
 
-void gameFolder(const testing::TemporaryFolder& root)
-{
-    root.write("game/.kv1-installed", "edition=US 1.53\n");
-    root.write("game/.kv1-installing", "");
-    root.write("game/save/save0.kv1sav", "s");
-    root.write("game/KELVANEDATA/DefUser.ini", "d");
-    root.write("game/Mods/Big/a.u", "m");
-    root.write("game/System/Engine.u", "e");
-    root.write("game/Aaa.txt", "a");
-    root.write("outside/letter.txt", "mine");
-    fs::create_directory_symlink(root / "outside", root / "game/Link");
-}
+void gameFolder(const testing::TemporaryFolder& root) { testing::GameFolder::write(root); }
 
 std::vector<std::string> entries(const fs::path& folder)
 {
@@ -145,7 +136,8 @@ std::function<void(const fs::path&)> gameHolds(std::vector<std::string> names)
     };
 }
 
-const std::vector<std::string> everythingButMarkers { "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System", "save" };
+const std::vector<std::string> everythingButMarkers { ".hidden", "Elsewhere", "MODS", "Save", "System", "kelvanedata",
+    "readme.txt" };
 
 void unremovableFolder(const testing::TemporaryFolder& root)
 {
@@ -153,14 +145,30 @@ void unremovableFolder(const testing::TemporaryFolder& root)
     root.write("game/Bin/x.dll", "x");
     root.write("game/Zzz.txt", "z");
     giveToNobody(root / "game");
-    for (const char* name : { ".kv1-installed", ".kv1-installing", "Aaa.txt", "Zzz.txt", "Link" })
+    for (const char* name : { ".kv1-installed", ".kv1-installing", ".hidden", "Zzz.txt", "Elsewhere" })
         giveToNobody(root / "game" / name);
     fs::permissions(root / "game/Bin", fs::perms(0555));
 }
 
+// A tree deeper than a path can name, made one open folder at a time.
+void deepTree(const testing::TemporaryFolder& root)
+{
+    gameFolder(root);
+    int folder = ::open(root.folder("game/System/Deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < 18000 && folder >= 0; ++level) {
+        (void)::mkdirat(folder, "d", 0755);
+        int inner = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+    }
+    ASSERT_GE(folder, 0);
+    ::close(::openat(folder, "bottom", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    ::close(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
     ::testing::Values(ModeCase { "KeepLeavesTheUsersFolders", { "--remove-game", "{root}/game", "keep" }, gameFolder,
-                          "OK\n", 0, gameHolds({ "KELVANEDATA", "Mods", "save" }) },
+                          "OK\n", 0, gameHolds({ "MODS", "Save", "kelvanedata" }) },
         ModeCase { "AllDeletesTheFolder", { "--remove-game", "{root}/game", "all" }, gameFolder, "OK\n", 0,
             [](const fs::path& root) {
                 EXPECT_FALSE(present(root / "game"));
@@ -170,6 +178,22 @@ INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
             "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
         ModeCase { "FailAfterMarkerAll", { "--remove-game", "{root}/game", "all", "fail-after-marker" }, gameFolder,
             "FAIL Simulated()\n", 1, gameHolds(everythingButMarkers) },
+        ModeCase { "AllOfADeepTree", { "--remove-game", "{root}/game", "all" }, deepTree, "OK\n", 0,
+            [](const fs::path& root) { EXPECT_FALSE(present(root / "game")); } },
+        // The root is resolved once; what follows goes through the folder opened, not through the link again.
+        ModeCase { "ThroughALinkAndBack", { "--remove-game", "{root}/link/System/..", "keep" },
+            [](const auto& root) {
+                gameFolder(root);
+                root.write("game/Zzz.txt", "z");
+                fs::create_directory_symlink(root / "game", root / "link");
+            },
+            "OK\n", 0, gameHolds({ "MODS", "Save", "kelvanedata" }) },
+        ModeCase { "AllThroughALinkAndBack", { "--remove-game", "{root}/link/System/..", "all" },
+            [](const auto& root) {
+                gameFolder(root);
+                fs::create_directory_symlink(root / "game", root / "link");
+            },
+            "FAIL {root}/link/System/..: Invalid argument\n", 1, gameHolds(everythingButMarkers) },
         ModeCase { "NoFolder", { "--remove-game", "{root}/absent", "keep" }, [](const auto&) {}, "OK\n", 0,
             [](const fs::path&) {} },
         ModeCase { "RootThatIsAFile", { "--remove-game", "{root}/game", "keep" },
@@ -177,15 +201,26 @@ INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
             [](const fs::path& root) { EXPECT_EQ(contents(root / "game"), "x"); } },
         ModeCase { "AnEntryThatCannotGo", { "--remove-game", "{root}/game", "keep" }, unremovableFolder,
             "FAIL {root}/game/Bin/x.dll: Permission denied\n", 1,
-            gameHolds({ "Bin", "KELVANEDATA", "Link", "Mods", "System", "Zzz.txt", "save" }), true },
+            gameHolds({ "Bin", "Elsewhere", "MODS", "Save", "System", "Zzz.txt", "kelvanedata", "readme.txt" }), true },
+        ModeCase { "AnEntryDeepInsideThatCannotGo", { "--remove-game", "{root}/game", "keep" },
+            [](const auto& root) {
+                gameFolder(root);
+                root.write("game/Bin/a/b/x.dll", "x");
+                for (const char* name :
+                    { "", ".kv1-installed", ".kv1-installing", ".hidden", "Bin", "Bin/a", "Bin/a/b" })
+                    giveToNobody(root / "game" / name);
+                fs::permissions(root / "game/Bin/a/b", fs::perms(0555));
+            },
+            "FAIL {root}/game/Bin/a/b/x.dll: Permission denied\n", 1,
+            gameHolds({ "Bin", "Elsewhere", "MODS", "Save", "System", "kelvanedata", "readme.txt" }), true },
         ModeCase { "AMarkerThatCannotGo", { "--remove-game", "{root}/game", "all" },
             [](const auto& root) {
                 gameFolder(root);
                 fs::permissions(root / "game", fs::perms(0555));
             },
             "FAIL {root}/game/.kv1-installed: Permission denied\n", 1,
-            gameHolds(
-                { ".kv1-installed", ".kv1-installing", "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System", "save" }),
+            gameHolds({ ".hidden", ".kv1-installed", ".kv1-installing", "Elsewhere", "MODS", "Save", "System",
+                "kelvanedata", "readme.txt" }),
             true }),
     [](const auto& info) { return info.param.name; });
 

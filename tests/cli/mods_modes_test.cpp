@@ -9,8 +9,8 @@ namespace {
 
 using testing::TemporaryFolder;
 
-// One row of a mode's table: the words (each "{}" stands for the fixture folder), the fixture the row
-// builds, and the whole expected result.
+// One row of a mode's table: the words and the output (each "{}" stands for the fixture folder), the
+// fixture the row builds, and the whole expected result.
 struct ModeCase {
     const char* title;
     std::vector<std::string> words;
@@ -30,14 +30,16 @@ TEST_P(ModeTable, PrintsExactly)
     TemporaryFolder folder;
     if (item.fixture)
         item.fixture(folder);
-    std::vector<std::string> words;
-    for (std::string word : item.words) {
+    auto placed = [&](std::string word) {
         for (size_t at = word.find("{}"); at != std::string::npos; at = word.find("{}"))
             word.replace(at, 2, folder.path().string());
-        words.push_back(word);
-    }
+        return word;
+    };
+    std::vector<std::string> words;
+    for (const std::string& word : item.words)
+        words.push_back(placed(word));
     auto result = testing::runLauncher(words);
-    EXPECT_EQ(result.out, item.out);
+    EXPECT_EQ(result.out, placed(item.out));
     EXPECT_EQ(result.err, item.err);
     EXPECT_EQ(result.status, item.status);
 }
@@ -194,6 +196,18 @@ INSTANTIATE_TEST_SUITE_P(ModsCheck, ModeTable,
             "directly inside Mods/Boots\n" },
         ModeCase { "missing_game_folder", { "--mods-check", "{}/absent" }, {}, "" },
         usageCase("two_folders", { "--mods-check", "a", "b" })),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(FixMod, ModeTable,
+    ::testing::Values(ModeCase { "fixed", { "--fix-mod", "{}", "Hats" },
+                          files({ { "System/x", "" }, { "Mods/Hats/Hats/System/a.u", "" } }), "OK\n" },
+        ModeCase { "clash", { "--fix-mod", "{}", "Hats" },
+            files({ { "System/x", "" }, { "Mods/Hats/Hats/System/a.u", "" }, { "Mods/Hats/SYSTEM/b.u", "" } }),
+            "FAIL {}/Mods/Hats/SYSTEM: File exists\n", 1 },
+        ModeCase { "nothing_to_fix", { "--fix-mod", "{}", "Hats" },
+            files({ { "System/x", "" }, { "Mods/Hats/System/a.u", "" } }),
+            "FAIL {}/Mods/Hats: no single folder in it holds the game's folders\n", 1 },
+        usageCase("game_only", { "--fix-mod", "g" }), usageCase("three_words", { "--fix-mod", "g", "a", "b" })),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(StartMaps, ModeTable,

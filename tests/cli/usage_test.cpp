@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Unrecognised,
         Words { "--remove-game", "r", "all", "fail-after-marker", "x" }, Words { "--pad-reset", "g", "now" },
         Words { "--engine-error", "5" }, Words { "--verify-update", "a", "b", "c" },
         Words { "--pick-release", "feed.json" }, Words { "--slot-mods" }, Words { "--mods-check", "a", "b" },
-        Words { "--mods-notice" }));
+        Words { "--mods-notice" }, Words { "--fix-mod", "game" }));
 
 } // namespace
 } // namespace kelvane

@@ -15,7 +15,13 @@ struct ErrorCase {
 
 class ErrorLine : public ::testing::TestWithParam<ErrorCase> { };
 
-TEST_P(ErrorLine, PicksTheTellingLine) { EXPECT_EQ(errorLine(GetParam().lines, GetParam().code), GetParam().line); }
+TEST_P(ErrorLine, PicksTheTellingLine)
+{
+    std::string log;
+    for (const std::string& line : GetParam().lines)
+        log += line + "\n";
+    EXPECT_EQ(errorLine(log, GetParam().code), GetParam().line);
+}
 
 INSTANTIATE_TEST_SUITE_P(Logs, ErrorLine,
     ::testing::Values(ErrorCase { "game_folder_anywhere_in_the_line", { "x", "/g is not a game install, sorry", "y" },
@@ -38,15 +44,15 @@ INSTANTIATE_TEST_SUITE_P(Logs, ErrorLine,
 
 TEST(ErrorBanner, WithAndWithoutALine)
 {
-    EXPECT_EQ(errorBanner({ "[Crash]  boom here \t " }, 139, "L."),
+    EXPECT_EQ(errorBanner("[Crash]  boom here \t ", 139, "L."),
         "The game stopped with an error (code 139): [Crash]  boom here See the log: L.");
     // Spaces are every Unicode space separator, as in the rest of the launcher's text handling.
-    EXPECT_EQ(errorBanner({ "[Map] Tower\u00A0\u3000\t" }, 6, "L."),
+    EXPECT_EQ(errorBanner("[Map] Tower\u00A0\u3000\t", 6, "L."),
         "The game stopped with an error (code 6): [Map] Tower See the log: L.");
-    EXPECT_EQ(errorBanner({ "[Mods] x" }, 6, "More \u2192 Open Logs."),
+    EXPECT_EQ(errorBanner("[Mods] x", 6, "More \u2192 Open Logs."),
         "The game stopped with an error (code 6). See the log: More \u2192 Open Logs.");
     EXPECT_EQ(
-        errorBanner({}, -2147483647 - 1, "L."), "The game stopped with an error (code -2147483648). See the log: L.");
+        errorBanner("", -2147483647 - 1, "L."), "The game stopped with an error (code -2147483648). See the log: L.");
 }
 
 TEST(ExitCode, DecimalThirtyTwoBitsWithAnOptionalSign)

@@ -63,6 +63,19 @@ TEST(LineReader, KeepsHugeLinesWhole)
     EXPECT_EQ(delivered[0], big);
 }
 
+TEST(LineReader, DropsLinesPastTheLimit)
+{
+    std::vector<std::string> delivered;
+    LineReader reader([&](std::string_view line) { delivered.emplace_back(line.substr(0, 8)); });
+    std::string chunk(1 << 20, 'x');
+    for (std::size_t fed = 0; fed <= LineReader::lineLimit; fed += chunk.size())
+        reader.feed(chunk);
+    reader.feed("\nDONE\n");
+    std::string whole(LineReader::lineLimit + 1, 'y');
+    reader.feed(whole + "\n" + whole.substr(1) + "\n");
+    EXPECT_EQ(delivered, (std::vector<std::string> { "DONE", "yyyyyyyy" })) << "a line at the limit is kept";
+}
+
 TEST(ReplacingInvalidUtf8, AgreesWithTheStrictCheck)
 {
     for (std::string text :

@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "temporary_folder.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,18 +14,48 @@ extern kelvane::testing::TemporaryFolder* testHome;
 namespace kelvane {
 namespace {
 
-TEST(Locations, FollowTheHomeFolder)
+TEST(Locations, FollowTheXdgFolders)
 {
     const std::string root = testHome->path().string();
     EXPECT_EQ(home(), root);
-    EXPECT_EQ(dataURL(), root + "/Library/Application Support/Kelvane");
-    EXPECT_EQ(gameURL(), root + "/Library/Application Support/Kelvane/game");
+    EXPECT_EQ(dataURL(), root + "/data/Kelvane");
+    EXPECT_EQ(gameURL(), root + "/data/Kelvane/game");
     EXPECT_EQ(savesURL(), gameURL() / "Save");
     EXPECT_EQ(settingsURL(), gameURL() / "KelvaneData");
     EXPECT_EQ(logsURL(), gameURL() / "KelvaneData" / "logs");
     EXPECT_EQ(modsURL(), gameURL() / "Mods");
     EXPECT_EQ(modsIniURL(), gameURL() / "KelvaneData" / "Mods.ini");
-    EXPECT_EQ(launchLogURL(), root + "/Library/Logs/Kelvane.log");
+    EXPECT_EQ(launchLogURL(), root + "/state/Kelvane/Kelvane.log");
+}
+
+TEST(Locations, XdgFolderFallsBackUnderTheHomeFolder)
+{
+    struct Case {
+        const char* value;
+        const char* folder;
+    };
+    for (const Case& item : {
+             Case { "/srv/ann/data", "/srv/ann/data" },
+             Case { "/", "/" },
+             Case { nullptr, "/home/ann/.local/share" },
+             Case { "", "/home/ann/.local/share" },
+             Case { "relative/data", "/home/ann/.local/share" },
+             Case { "~/data", "/home/ann/.local/share" },
+         }) {
+        EXPECT_EQ(platform::xdgBaseFolder(item.value, "/home/ann", ".local/share"), item.folder)
+            << (item.value ? item.value : "unset");
+    }
+}
+
+TEST(Locations, WithoutTheVariablesTheDefaultXdgFoldersHold)
+{
+    std::string data = std::getenv("XDG_DATA_HOME"), state = std::getenv("XDG_STATE_HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("XDG_STATE_HOME", "", 1);
+    EXPECT_EQ(platform::dataFolder("/home/ann"), "/home/ann/.local/share/Kelvane");
+    EXPECT_EQ(platform::launchLogFile("/home/ann"), "/home/ann/.local/state/Kelvane/Kelvane.log");
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
 }
 
 TEST(Locations, HomeFallsBackToThePasswordDatabase)

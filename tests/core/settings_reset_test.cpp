@@ -103,12 +103,12 @@ TEST(PadRebound, CountsWithoutResetAndRewritesWithIt)
     SettingsFixture fixture;
     std::filesystem::permissions(fixture.defUserFile, std::filesystem::perms(0640));
     ino_t before = inodeOf(fixture.defUserFile);
-    EXPECT_EQ(padRebound(fixture.game, false), 3);
+    EXPECT_EQ(padRebound(fixture.game, PadLines::count), 3);
     EXPECT_EQ(readFile(fixture.defUserFile), fixture.defUserText);
     EXPECT_EQ(readFile(fixture.defaultFile), fixture.defaultText);
     EXPECT_EQ(inodeOf(fixture.defUserFile), before);
 
-    EXPECT_EQ(padRebound(fixture.game, true), 3);
+    EXPECT_EQ(padRebound(fixture.game, PadLines::remove), 3);
     EXPECT_EQ(readFile(fixture.defUserFile), "[Engine.Input]\r\nAim=Mouse\r\n[Other]\r\nJoyZ=3");
     EXPECT_EQ(readFile(fixture.defaultFile), "[Kelvane]\nVolume=\xFF\n");
     EXPECT_EQ(std::filesystem::status(fixture.defUserFile).permissions(), std::filesystem::perms(0640));
@@ -116,17 +116,17 @@ TEST(PadRebound, CountsWithoutResetAndRewritesWithIt)
 
     // Nothing left to remove: nothing is written, not even the same bytes.
     ino_t rewritten = inodeOf(fixture.defUserFile);
-    EXPECT_EQ(padRebound(fixture.game, true), 0);
+    EXPECT_EQ(padRebound(fixture.game, PadLines::remove), 0);
     EXPECT_EQ(inodeOf(fixture.defUserFile), rewritten);
 }
 
 TEST(PadRebound, MissingOrUnreadableFilesCountNothing)
 {
     testing::TemporaryFolder root;
-    EXPECT_EQ(padRebound(root / "absent", true), 0);
+    EXPECT_EQ(padRebound(root / "absent", PadLines::remove), 0);
     root.folder("game/KelvaneData/DefUser.ini");
     root.write("game/KelvaneData/Default.ini", "");
-    EXPECT_EQ(padRebound(root / "game", true), 0);
+    EXPECT_EQ(padRebound(root / "game", PadLines::remove), 0);
     EXPECT_TRUE(std::filesystem::is_directory(root / "game/KelvaneData/DefUser.ini"));
     EXPECT_EQ(readFile(root / "game/KelvaneData/Default.ini"), "");
 }
@@ -143,7 +143,7 @@ TEST(PadRebound, TenMegabytesWithoutFinalLineFeed)
     }
     auto file = root.write("game/KelvaneData/DefUser.ini", text);
     std::int64_t lines = std::count(text.begin(), text.end(), '\n') / 2;
-    EXPECT_EQ(padRebound(root / "game", true), lines);
+    EXPECT_EQ(padRebound(root / "game", PadLines::remove), lines);
     EXPECT_EQ(readFile(file), kept);
 }
 
@@ -168,7 +168,7 @@ TEST(PadRebound, AFailedWriteLeavesTheFileWhole)
     SettingsFixture fixture;
     std::filesystem::permissions(fixture.root.path(), std::filesystem::perms(0755));
     int count = inChildThatCannotWrite(
-        fixture.game / "KelvaneData", [&] { return static_cast<int>(padRebound(fixture.game, true)); });
+        fixture.game / "KelvaneData", [&] { return static_cast<int>(padRebound(fixture.game, PadLines::remove)); });
     EXPECT_EQ(count, 3);
     EXPECT_EQ(readFile(fixture.defUserFile), fixture.defUserText);
     EXPECT_EQ(readFile(fixture.defaultFile), fixture.defaultText);

@@ -263,6 +263,46 @@ TEST_F(UpdateVerification, AHugePackageWithAWrongSignatureIsRefused)
     EXPECT_TRUE(workFolders().empty());
 }
 
+std::string repeated(std::string_view text, int times)
+{
+    std::string result;
+    for (int index = 0; index < times; ++index)
+        result += text;
+    return result;
+}
+
+std::vector<ZipEntry> withBundle(std::vector<ZipEntry> extra, std::string info = testing::infoPlist("2.2.1"))
+{
+    return testing::bundleEntries(bundle, info, extra);
+}
+
+TEST_F(UpdateVerification, NoEntryReplacesThePackage)
+{
+    auto zip = package(withBundle({ { "u.zip", "not what was checked" } }));
+    auto bytes = readFile(zip);
+    auto result = verify(zip);
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(result)) << failureText(result);
+    EXPECT_EQ(readFile(std::get<std::filesystem::path>(result).parent_path() / "u.zip"), bytes);
+}
+
+// Info.plist is a link through a chain that ends in a good information dictionary outside the package.
+TEST_F(UpdateVerification, InfoPlistIsNeverReadThroughALinkLeadingOut)
+{
+    auto outside = m_files.write("outside/Info.plist", testing::infoPlist("2.2.1"));
+    std::string up;
+    for (int index = 0; index < 7; ++index)
+        up += "../";
+    auto entries = withBundle({ { bundle + "/Contents/Info.plist", "Resources/x/info", ZipEntry::Type::Link },
+        { bundle + "/Contents/l", "..", ZipEntry::Type::Link },
+        { bundle + "/Contents/Resources/l", "..", ZipEntry::Type::Link },
+        { bundle + "/Contents/Resources/x/l", "..", ZipEntry::Type::Link },
+        { bundle + "/Contents/Resources/x/info", "l/l/l/" + up + outside.relative_path().string(),
+            ZipEntry::Type::Link } });
+    entries.erase(entries.begin()); // the Info.plist file, which the link replaces in the seal
+    EXPECT_EQ(failureText(verify(package(entries))), notALauncher);
+    EXPECT_TRUE(workFolders().empty());
+}
+
 struct ContentCase {
     const char* title;
     std::vector<ZipEntry> entries;
@@ -289,11 +329,6 @@ TEST_P(HostileContents, AreRefusedWithoutWritingOutside)
     EXPECT_TRUE(directoryEntries(m_temporary.path()).empty());
 }
 
-std::vector<ZipEntry> withBundle(std::vector<ZipEntry> extra, std::string info = testing::infoPlist("2.2.1"))
-{
-    return testing::bundleEntries(bundle, info, extra);
-}
-
 const std::string good = testing::infoPlist("2.2.1");
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileContents,
@@ -313,6 +348,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileContents,
             withBundle({ { bundle + "/Contents/Resources/in", "../Linux", ZipEntry::Type::Link },
                 { bundle + "/Contents/Resources/in/Launcher", "replaced" } }),
             notALauncher },
+        // Each "l" leads one folder up while its text goes one down, so the chain reads as staying inside.
+        ContentCase { "ChainOfLinksLeadingOut",
+            withBundle({ { bundle + "/Contents/l", "..", ZipEntry::Type::Link },
+                { bundle + "/Contents/Resources/l", "..", ZipEntry::Type::Link },
+                { bundle + "/Contents/Resources/x/l", "..", ZipEntry::Type::Link },
+                { bundle + "/Contents/Resources/x/passwd", "l/l/l/../../../../../../../etc/passwd",
+                    ZipEntry::Type::Link } }),
+            notALauncher },
+        // The last of two entries would win, and the seal is made over what wins.
+        ContentCase { "TwoEntriesForOneFile",
+            withBundle({ { bundle + "/Contents/Info.plist", testing::infoPlist("2.2.1") } }, testing::infoPlist("2.2.0")),
+            notALauncher },
+        ContentCase { "DeclaringMoreThanAGigabyte",
+            withBundle({ { "padding", "", ZipEntry::Type::File, 0644, (std::uint64_t(1) << 30) + 1 } }), notALauncher },
+        ContentCase { "InfoPlistOpening1000000Arrays",
+            withBundle({}, "<?xml version=\"1.0\"?><plist version=\"1.0\">" + repeated("<array>", 1000000)),
+            notALauncher },
+        ContentCase { "SealNesting200000Arrays",
+            [] {
+                auto entries = withBundle({});
+                entries.back().contents = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + repeated("<array>", 200000)
+                    + repeated("</array>", 200000) + "</plist>";
+                return entries;
+            }(),
+            "The downloaded Launcher's code signature is broken." },
         ContentCase { "CharacterDevice",
             withBundle({ { bundle + "/Contents/null", "", ZipEntry::Type::CharacterDevice } }), notALauncher },
         // The zip reader takes a fifo entry for an empty file, which the seal does not know.

@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <sodium.h>
@@ -12,10 +13,18 @@
 
 namespace kelvane::testing {
 
-void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries)
+namespace {
+
+void writeArchive(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries, bool sevenZip)
 {
     archive* writer = archive_write_new();
-    archive_write_set_format_zip(writer);
+    if (sevenZip)
+        archive_write_set_format_7zip(writer);
+    else
+        archive_write_set_format_zip(writer);
+    // The fastest deflate: some packages hold a gigabyte of zeros.
+    if (!sevenZip)
+        archive_write_set_format_option(writer, "zip", "compression-level", "1");
     if (archive_write_open_filename(writer, zip.c_str()) != ARCHIVE_OK)
         throw std::runtime_error("cannot write " + zip.string());
     for (const auto& item : entries) {
@@ -25,7 +34,7 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
         switch (item.type) {
         case ZipEntry::Type::File:
             archive_entry_set_filetype(entry, AE_IFREG);
-            archive_entry_set_size(entry, static_cast<la_int64_t>(item.contents.size()));
+            archive_entry_set_size(entry, static_cast<la_int64_t>(item.contents.size() + item.zeros));
             break;
         case ZipEntry::Type::Folder:
             archive_entry_set_filetype(entry, AE_IFDIR);
@@ -42,32 +51,62 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
             break;
         }
         archive_write_header(writer, entry);
-        if (item.type == ZipEntry::Type::File)
+        if (item.type == ZipEntry::Type::File) {
             archive_write_data(writer, item.contents.data(), item.contents.size());
+            const std::string zeros(1 << 20, '\0');
+            for (std::uint64_t left = item.zeros; left > 0;) {
+                auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+                archive_write_data(writer, zeros.data(), piece);
+                left -= piece;
+            }
+        }
         archive_entry_free(entry);
     }
     archive_write_close(writer);
     archive_write_free(writer);
+}
+
+} // namespace
+
+void writeSevenZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries)
+{
+    writeArchive(archive, entries, true);
+}
+
+void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries)
+{
+    writeArchive(zip, entries, false);
 
     // A zip keeps an entry's Unix mode in the high half of the external attributes of its central
-    // directory record; that is where a reader learns that an entry is a device or a fifo.
+    // directory record, which is where a reader learns that an entry is a device or a fifo. The size an
+    // entry expands to is written three times: in its local header, its data descriptor and that record.
     std::string bytes = readFile(zip).value();
+    auto put = [&](size_t at, uint32_t value) {
+        for (int index = 0; index < 4; ++index)
+            bytes[at + index] = char(value >> (8 * index));
+    };
+    auto records = [&](const char* signature, size_t nameAt, size_t lengthAt, const std::string& path, auto change) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+            size_t length = size_t(uint8_t(bytes[at + lengthAt])) | size_t(uint8_t(bytes[at + lengthAt + 1])) << 8;
+            if (length == path.size() && bytes.compare(at + nameAt, length, path) == 0)
+                change(at);
+        }
+    };
     for (const auto& item : entries) {
         unsigned type = item.type == ZipEntry::Type::CharacterDevice ? S_IFCHR
             : item.type == ZipEntry::Type::Fifo                      ? S_IFIFO
                                                                      : 0;
-        if (!type)
+        if (type)
+            records(
+                "PK\x01\x02", 46, 28, item.path, [&](size_t at) { put(at + 38, uint32_t(type | item.mode) << 16); });
+        if (!item.declaredSize)
             continue;
-        for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
-            auto number = [&](size_t offset) {
-                return size_t(uint8_t(bytes[at + offset])) | size_t(uint8_t(bytes[at + offset + 1])) << 8;
-            };
-            if (bytes.compare(at + 46, number(28), item.path) != 0 || number(28) != item.path.size())
-                continue;
-            uint32_t attributes = uint32_t(type | item.mode) << 16;
-            for (int index = 0; index < 4; ++index)
-                bytes[at + 38 + index] = char(attributes >> (8 * index));
-        }
+        records("PK\x01\x02", 46, 28, item.path, [&](size_t at) { put(at + 24, *item.declaredSize); });
+        records("PK\x03\x04", 30, 26, item.path, [&](size_t at) {
+            put(at + 22, *item.declaredSize);
+            if (size_t descriptor = bytes.find("PK\x07\x08", at); descriptor != std::string::npos)
+                put(descriptor + 12, *item.declaredSize);
+        });
     }
     replaceFileAtomically(zip, bytes);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,13 @@ struct ZipEntry {
     std::string contents {}; // a file's bytes, or a link's target
     Type type = Type::File;
     unsigned mode = 0644;
+    std::uint64_t zeros = 0; // zero bytes after a file's contents, written in pieces and never sealed
+    std::optional<std::uint32_t> declaredSize {}; // what the zip's directory claims a file expands to
 };
 
 void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries);
+// The same entries as a .7z (files, folders and links only).
+void writeSevenZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries);
 
 // The entries of a launcher bundle named bundle ("Kelvane Launcher.app") with the given Info.plist text,
 // sealed over its files as the release tools would seal it, plus the extra entries (sealed too when they

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <unistd.h>
+
+namespace kelvane {
+
+// An open descriptor that is closed when it goes out of scope; negative means none.
+struct FileDescriptor {
+    int value = -1;
+    explicit FileDescriptor(int descriptor = -1)
+        : value(descriptor)
+    {
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { reset(); }
+    void reset(int descriptor = -1)
+    {
+        if (value >= 0)
+            ::close(value);
+        value = descriptor;
+    }
+};
+
+} // namespace kelvane

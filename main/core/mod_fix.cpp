@@ -1,0 +1,100 @@
+#include "core/mod_fix.h"
+
+#include "core/files.h"
+#include "core/mods_scan.h"
+#include "core/unicode_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <system_error>
+#include <unistd.h>
+
+namespace kelvane {
+
+namespace {
+
+std::string systemReason(int number) { return std::error_code(number, std::generic_category()).message(); }
+
+struct Descriptor {
+    int value;
+    explicit Descriptor(int descriptor)
+        : value(descriptor)
+    {
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (value >= 0)
+            ::close(value);
+    }
+};
+
+} // namespace
+
+std::optional<std::string> innerFolder(
+    const std::vector<ModFolderEntry>& entries, const std::set<std::string>& gameFolderNames)
+{
+    const ModFolderEntry* inner = nullptr;
+    for (const ModFolderEntry& entry : entries) {
+        if (!entry.isDirectory || entry.filesBelow == 0 || gameFolderNames.contains(lowercased(entry.name)))
+            continue;
+        if (inner)
+            return std::nullopt;
+        inner = &entry;
+    }
+    if (!inner)
+        return std::nullopt;
+    for (const std::string& folder : inner->foldersInside) {
+        if (gameFolderNames.contains(lowercased(folder)))
+            return inner->name;
+    }
+    return std::nullopt;
+}
+
+std::optional<ModFixFailure> fixMod(const std::filesystem::path& game, const std::string& mod)
+{
+    std::filesystem::path folder = game / "Mods" / mod;
+    if (mod.empty() || mod == "." || mod == ".." || mod.find('/') != std::string::npos)
+        return ModFixFailure { folder, systemReason(ENOENT) };
+    // Every step below works on these handles, so a mod folder swapped for a link midway is not followed.
+    Descriptor modFolder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (modFolder.value < 0)
+        return ModFixFailure { folder, systemReason(errno) };
+    std::vector<ModFolderEntry> entries = modFolderEntries(folder);
+    std::optional<std::string> inner = innerFolder(entries, gameFolderNames(game));
+    if (!inner)
+        return ModFixFailure { folder, "no single folder in it holds the game's folders" };
+    Descriptor innerFolder(::openat(modFolder.value, inner->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (innerFolder.value < 0)
+        return ModFixFailure { folder / *inner, systemReason(errno) };
+
+    // The engine looks names up ignoring case, so System beside a moved-up system would be a clash too.
+    std::map<std::string, std::string> taken;
+    for (const ModFolderEntry& entry : entries)
+        taken.emplace(caseFolded(entry.name), entry.name);
+    std::error_code listing;
+    std::vector<DirectoryEntry> moving = directoryEntries(folder / *inner, listing);
+    if (listing)
+        return ModFixFailure { folder / *inner, listing.message() };
+    for (const DirectoryEntry& entry : moving) {
+        auto clash = taken.find(caseFolded(entry.name));
+        if (clash != taken.end())
+            return ModFixFailure { folder / clash->second, systemReason(EEXIST) };
+    }
+    for (const DirectoryEntry& entry : moving) {
+        const char* name = entry.name.c_str();
+        if (::renameat2(innerFolder.value, name, modFolder.value, name, RENAME_NOREPLACE) != 0) {
+            int number = errno;
+            return ModFixFailure { number == EEXIST ? folder / entry.name : folder / *inner / entry.name,
+                systemReason(number) };
+        }
+    }
+    if (::unlinkat(modFolder.value, inner->c_str(), AT_REMOVEDIR) != 0)
+        return ModFixFailure { folder / *inner, systemReason(errno) };
+    return std::nullopt;
+}
+
+} // namespace kelvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+// Installing a mod from the .zip or .7z it was downloaded as.
+namespace kelvane {
+
+// What an archive may unpack to before it counts as hostile (a zip bomb): far more than any mod of a
+// 2001 game, far less than a disk.
+struct ArchiveLimits {
+    std::uint64_t bytes = std::uint64_t(2) << 30; // 2 GiB of file contents
+    std::size_t entries = 100000;
+};
+
+struct ModInstallError {
+    std::string text; // the one sentence the user is shown
+    friend bool operator==(const ModInstallError&, const ModInstallError&) = default;
+};
+
+// Success: the name of the new folder in Mods. Failure: why nothing was added.
+using ModInstall = std::variant<std::string, ModInstallError>;
+
+// Unpacks archive into a hidden temporary folder inside the game's Mods folder and renames the mod into
+// place only when everything is written, so a failure leaves nothing behind. The mod is the archive's
+// single top-level folder, or the one folder holding the game's folders by the misplaced-files rule, or
+// else everything in the archive; it is named after that folder or else after the archive. Entries
+// outside the archive's own tree (absolute, with "..", through links), links and special files, and
+// archives beyond limits are refused; so is a name any entry of Mods already has, ignoring case. Nothing
+// is switched on. Blocks for as long as the unpacking takes; safe on any thread.
+ModInstall installMod(
+    const std::filesystem::path& archive, const std::filesystem::path& game, ArchiveLimits limits = {});
+
+} // namespace kelvane

@@ -1,0 +1,238 @@
+#include "app/launcher.h"
+#include "app/mod_list_model.h"
+#include "app/mods_watcher.h"
+#include "app_fixture.h"
+#include "core/locations.h"
+#include "recording_services.h"
+#include "test_package.h"
+
+#include <QSignalSpy>
+
+using namespace kelvane;
+using namespace kelvane::testing;
+
+namespace {
+
+void installGame()
+{
+    writeText(gameURL() / ".kv1-installed", "edition=US 1.53: exact\n");
+    for (const char* folder : { "Maps", "Textures" })
+        std::filesystem::create_directories(gameURL() / folder);
+    writeText(gameURL() / "System" / "Default.ini", "[Core.System]\nPaths=../Maps/*.unr\nPaths=../System/*.u\n");
+}
+
+// The list as "name" for switched-on mods and "(name)" for switched-off ones.
+QString shown(const Launcher& launcher)
+{
+    QStringList items;
+    for (const Mod& mod : launcher.mods())
+        items << (mod.enabled ? QString::fromStdString(mod.name) : "(" + QString::fromStdString(mod.name) + ")");
+    return items.join(' ');
+}
+
+QUrl fileUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+
+// Longer than a burst takes to settle, so a refresh that was going to come has come.
+void waitPastSettling() { QTest::qWait(static_cast<int>(ModsWatcher::settleTime.count()) * 3); }
+
+} // namespace
+
+class ModToolsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        removeGameData();
+        qputenv("KELVANE_STANDIN_SECONDS", "0.1");
+    }
+
+    // A burst of changes is one refresh; the state the launcher already shows is none.
+    void theWatcherCoalescesAndKnowsWhatWasSeen()
+    {
+        TemporaryFolder game;
+        int refreshes = 0;
+        ModsWatcher watcher(game.path(), [&] { ++refreshes; });
+        watcher.setActive(true);
+        for (int index = 0; index < 20; ++index)
+            game.folder("Mods/Mod" + std::to_string(index)); // Mods itself appears in the same burst
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 1, 3000);
+        waitPastSettling();
+        QCOMPARE(refreshes, 1);
+
+        game.write("KelvaneData/Mods.ini", "[Mods]\n");
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, 3000);
+        // Replaced by a rename, as every save is, and then written in place: both are seen.
+        game.write("KelvaneData/new.ini", "[Mods]\nEnabled=Mod1\n");
+        std::filesystem::rename(game / "KelvaneData/new.ini", game / "KelvaneData/Mods.ini");
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 3, 3000);
+        std::ofstream(game / "KelvaneData/Mods.ini", std::ios::app) << "Enabled=Mod2\n";
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 4, 3000);
+        std::filesystem::rename(game / "Mods/Mod3", game / "Mods/Renamed");
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 5, 3000);
+
+        // Hidden folders, a change undone within the burst and one the launcher made itself are no change.
+        game.folder("Mods/.unpacking");
+        game.folder("Mods/Brief");
+        std::filesystem::remove(game / "Mods/Brief");
+        game.folder("Mods/Own");
+        watcher.noteSeen();
+        waitPastSettling();
+        QCOMPARE(refreshes, 5);
+
+        watcher.setActive(false);
+        game.folder("Mods/Unwatched");
+        waitPastSettling();
+        QCOMPARE(refreshes, 5);
+    }
+
+    void theWatcherWaitsWhileHeld()
+    {
+        TemporaryFolder game;
+        game.folder("Mods");
+        int refreshes = 0;
+        ModsWatcher watcher(game.path(), [&] { ++refreshes; });
+        watcher.setActive(true);
+        watcher.setHeld(true);
+        game.folder("Mods/During");
+        waitPastSettling();
+        QCOMPARE(refreshes, 0);
+        watcher.setHeld(false);
+        QCOMPARE(refreshes, 1);
+    }
+
+    // The launcher's list follows the folder, its own saves cause no second refresh, and a game holds it.
+    void theLauncherFollowsTheModsFolder()
+    {
+        installGame();
+        writeText(modsURL() / "A" / "System" / "a.u", "");
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.script("Kelvane", "sleep 1.5");
+        Launcher launcher(services, bundle.path());
+        launcher.loadMods();
+        launcher.setWatchMods(true);
+        writeText(modsURL() / "B" / "System" / "b.u", "");
+        QTRY_COMPARE_WITH_TIMEOUT(shown(launcher), QStringLiteral("(A) (B)"), 3000);
+
+        // A map that appears inside a mod is not a change of Mods, so only a refresh would show it.
+        launcher.setMod("A", true);
+        writeText(modsURL() / "A" / "Maps" / "Tower.unr", "");
+        waitPastSettling();
+        QCOMPARE(launcher.startMaps().size(), size_t(0));
+        writeText(modsIniURL(), "[Mods]\nEnabled=A\nEnabled=B\n");
+        QTRY_COMPARE_WITH_TIMEOUT(shown(launcher), QStringLiteral("A B"), 3000);
+        QCOMPARE(launcher.startMaps().size(), size_t(1));
+
+        launcher.play();
+        QVERIFY(launcher.playing());
+        std::filesystem::create_directories(modsURL() / "C" / "System");
+        waitPastSettling();
+        QCOMPARE(shown(launcher), QStringLiteral("A B"));
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 10000);
+        QCOMPARE(shown(launcher), QStringLiteral("A B (C)"));
+
+        launcher.setWatchMods(false);
+        std::filesystem::create_directories(modsURL() / "D" / "System");
+        waitPastSettling();
+        QCOMPARE(shown(launcher), QStringLiteral("A B (C)"));
+    }
+
+    void addingModsFromArchives()
+    {
+        installGame();
+        writeText(modsIniURL(), "[Mods]\nEnabled=Old\n");
+        std::filesystem::create_directories(modsURL() / "Old" / "System");
+        TemporaryFolder downloads;
+        writeZip(downloads / "hats-2.zip", { { "Hats/Textures/a.utx", "a" } });
+        writeSevenZip(downloads / "Boots.7z", { { "System/b.u", "b" } });
+        writeZip(downloads / "Evil.zip", { { "Evil/System/a.u", "a" }, { "../outside.u", "x" } });
+        writeZip(downloads / "Again.zip", { { "old/System/c.u", "c" } });
+        RecordingServices services;
+        services.choices.push_back({ fileUrl(downloads / "hats-2.zip"), fileUrl(downloads / "Boots.7z") });
+        Launcher launcher(services, std::nullopt);
+        launcher.loadMods();
+        QSignalSpy adding(&launcher, &Launcher::addingModChanged);
+
+        launcher.chooseMod();
+        QCOMPARE(services.panelMessages, QStringList { "A mod's .zip or .7z archive" });
+        QVERIFY(launcher.addingMod());
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.addingMod(), 10000);
+        QCOMPARE(adding.size(), 2);
+        QCOMPARE(shown(launcher), QStringLiteral("Old (Boots) (Hats)"));
+        QVERIFY(!launcher.error());
+        QCOMPARE(readText(modsURL() / "Hats" / "Textures" / "a.utx"), std::string("a"));
+
+        for (auto [archive, error] : {
+                 std::pair { "Evil.zip", "Could not add Evil.zip: its entry ../outside.u would land outside the mod." },
+                 std::pair { "Again.zip", "Could not add Again.zip: a mod named Old already exists." },
+             }) {
+            launcher.addMod(fileUrl(downloads / archive));
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.addingMod(), 10000);
+            QCOMPARE(describe(launcher.errorValue()), QString(error));
+        }
+        QCOMPARE(shown(launcher), QStringLiteral("Old (Boots) (Hats)"));
+        QVERIFY(!std::filesystem::exists(downloads / "outside.u"));
+        QVERIFY(!std::filesystem::exists(modsURL().parent_path() / "outside.u"));
+        launcher.addMod(QUrl("https://example.com/Remote.zip"));
+        QCOMPARE(describe(launcher.errorValue()),
+            QStringLiteral("Could not add Remote.zip: it is not a file on this computer."));
+    }
+
+    void fixingAModUnpackedTooDeep()
+    {
+        installGame();
+        writeText(modsURL() / "Hats" / "Hats" / "System" / "a.u", "");
+        writeText(modsURL() / "Docs" / "Extra" / "read.txt", "");
+        writeText(modsURL() / "Capes" / "Capes" / "Maps" / "b.unr", "");
+        writeText(modsURL() / "Capes" / "maps" / "c.unr", "");
+        writeText(modsIniURL(), "[Mods]\nEnabled=Docs\nEnabled=Hats\nEnabled=Capes\n");
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        launcher.loadMods();
+        QCOMPARE(launcher.modsNotice().size(), 3);
+        QCOMPARE(launcher.noticeFixes(), (QStringList { "", "Hats", "Capes" }));
+
+        launcher.fixMod("Hats");
+        QVERIFY(!launcher.error());
+        QVERIFY(std::filesystem::exists(modsURL() / "Hats" / "System" / "a.u"));
+        QCOMPARE(launcher.modsNotice().size(), 2);
+        QCOMPARE(launcher.noticeFixes(), (QStringList { "", "Capes" }));
+
+        launcher.fixMod("Capes");
+        QCOMPARE(describe(launcher.errorValue()),
+            "Could not fix Capes: " + QString::fromStdString((modsURL() / "Capes" / "maps").string())
+                + ": File exists.");
+        QCOMPARE(launcher.noticeFixes(), (QStringList { "", "Capes" }));
+    }
+
+    // The rows tell how many of a mod's files a lower mod overrides, and which mods win them.
+    void rowsShowTheOverrides()
+    {
+        installGame();
+        for (const char* file : { "A/System/x.u", "A/System/y.u", "B/system/X.U", "C/System/y.u" })
+            writeText(modsURL() / file, "");
+        writeText(modsIniURL(), "[Mods]\nEnabled=A\nEnabled=B\nEnabled=C\n");
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        launcher.loadMods();
+        ModListModel* rows = launcher.modList();
+        auto row = [&](int at, ModListModel::Role role) { return rows->data(rows->index(at), role); };
+        QCOMPARE(row(0, ModListModel::OverriddenRole).toInt(), 2);
+        QCOMPARE(row(0, ModListModel::WinnersRole).toStringList(), (QStringList { "B", "C" }));
+        QCOMPARE(row(1, ModListModel::OverriddenRole).toInt(), 0);
+        QCOMPARE(rows->roleNames().value(ModListModel::WinnersRole), QByteArray("winners"));
+
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        launcher.setMod("C", false);
+        QCOMPARE(row(0, ModListModel::OverriddenRole).toInt(), 1);
+        QCOMPARE(row(0, ModListModel::WinnersRole).toStringList(), QStringList { "B" });
+        bool announced = false;
+        for (const QList<QVariant>& signal : changed)
+            announced = announced || signal[0].value<QModelIndex>().row() == 0;
+        QVERIFY(announced);
+    }
+};
+
+KELVANE_APP_TEST_MAIN(ModToolsTest)
+#include "mod_tools_test.moc"

@@ -1,0 +1,176 @@
+#include "core/files.h"
+#include "core/mod_install.h"
+#include "temporary_folder.h"
+#include "test_package.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+using testing::TemporaryFolder;
+using testing::ZipEntry;
+using Type = ZipEntry::Type;
+
+// Every path below the folder, hidden ones included, folders ending in "/", sorted.
+std::vector<std::string> tree(const std::filesystem::path& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+        paths.push_back(item.path().lexically_relative(folder).string() + (item.is_directory() ? "/" : ""));
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The names directly in a folder, hidden ones included, sorted.
+std::vector<std::string> names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        found.push_back(item.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class InstallingMods : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : { "System", "Maps", "Textures", "Mods/Old/System" })
+            m_game.folder(name);
+    }
+    std::filesystem::path archive(const std::string& name, const std::vector<ZipEntry>& entries)
+    {
+        std::filesystem::path path = m_downloads / name;
+        if (name.ends_with(".7z"))
+            testing::writeSevenZip(path, entries);
+        else
+            testing::writeZip(path, entries);
+        return path;
+    }
+    TemporaryFolder m_game;
+    TemporaryFolder m_downloads;
+};
+
+// Where the mod sits in the archive decides what becomes the mod and its name; nothing else lands in Mods.
+TEST_F(InstallingMods, TakesTheModFromWhereItSits)
+{
+    struct Case {
+        std::string archive;
+        std::vector<ZipEntry> entries;
+        std::string name;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases {
+        { "hats-1.2.zip", { { "Hats/", "", Type::Folder }, { "Hats/System/a.u", "a" } }, "Hats",
+            { "System/", "System/a.u" } },
+        { "Boots.7z", { { "System/b.u", "b" }, { "Maps/c.unr", "c" }, { "readme.txt", "r" } }, "Boots",
+            { "Maps/", "Maps/c.unr", "System/", "System/b.u", "readme.txt" } },
+        { "Cape.zip", { { "System/d.u", "d" } }, "Cape", { "System/", "System/d.u" } },
+        { "Pack.zip", { { "__MACOSX/Belt/._e.utx", "m" }, { "Belt/Textures/e.utx", "e" }, { "Install.txt", "i" } },
+            "Belt", { "Textures/", "Textures/e.utx" } },
+        { "Manual.zip", { { "Docs/Extra/read.txt", "r" } }, "Docs", { "Extra/", "Extra/read.txt" } },
+    };
+    for (const Case& item : cases) {
+        ModInstall result = installMod(archive(item.archive, item.entries), m_game.path());
+        ASSERT_EQ(result, ModInstall(item.name)) << item.archive;
+        EXPECT_EQ(tree(m_game / ("Mods/" + item.name)), item.files) << item.archive;
+    }
+    EXPECT_EQ(readFile(m_game / "Mods/Boots/System/b.u"), "b");
+    EXPECT_EQ(names(m_game / "Mods"), (std::vector<std::string> { "Belt", "Boots", "Cape", "Docs", "Hats", "Old" }));
+}
+
+TEST_F(InstallingMods, MakesTheModsFolderButNeverTheGameFolder)
+{
+    std::filesystem::remove_all(m_game / "Mods");
+    EXPECT_EQ(installMod(archive("Hats.zip", { { "Hats/System/a.u", "a" } }), m_game.path()), ModInstall("Hats"));
+    EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Hats" });
+    EXPECT_EQ(installMod(m_downloads / "Hats.zip", m_game / "absent"),
+        ModInstall(ModInstallError { "Could not add Hats.zip: No such file or directory." }));
+    EXPECT_FALSE(std::filesystem::exists(m_game / "absent"));
+}
+
+// A zip whose central directory claims sizes it does not hold, as a bomb's does.
+void claimSize(const std::filesystem::path& zip, std::uint32_t size)
+{
+    std::string bytes = readFile(zip).value();
+    auto put = [&](size_t at) {
+        for (int index = 0; index < 4; ++index)
+            bytes[at + index] = static_cast<char>(size >> (8 * index));
+    };
+    for (size_t at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 4))
+        put(at + 22);
+    for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4))
+        put(at + 24);
+    replaceFileAtomically(zip, bytes);
+}
+
+// Hostile or broken archives: the one sentence, and nothing left in Mods or anywhere outside it.
+TEST_F(InstallingMods, RefusesHostileAndBrokenArchives)
+{
+    std::string outside = (m_downloads / "outside.u").string();
+    struct Case {
+        std::string archive;
+        std::vector<ZipEntry> entries;
+        std::string text;
+        ArchiveLimits limits {};
+    };
+    const std::vector<Case> cases {
+        { "Up.zip", { { "Up/System/a.u", "a" }, { "../outside.u", "x" } },
+            "Could not add Up.zip: its entry ../outside.u would land outside the mod." },
+        { "Deep.7z", { { "Deep/System/../../../outside.u", "x" } },
+            "Could not add Deep.7z: its entry Deep/System/../../../outside.u would land outside the mod." },
+        { "Absolute.zip", { { outside, "x" } },
+            "Could not add Absolute.zip: its entry " + outside + " would land outside the mod." },
+        { "Link.zip", { { "Link/System", m_downloads.path().string(), Type::Link }, { "Link/System/outside.u", "x" } },
+            "Could not add Link.zip: its entry Link/System is not a plain file or folder." },
+        { "Inside.7z", { { "Inside/System/a.u", "a" }, { "Inside/Maps", "../System", Type::Link } },
+            "Could not add Inside.7z: its entry Inside/Maps is not a plain file or folder." },
+        { "Device.zip", { { "Device/System/null", "", Type::CharacterDevice } },
+            "Could not add Device.zip: its entry Device/System/null is not a plain file or folder." },
+        { "Bomb.zip", { { "Bomb/System/a.u", std::string(8 << 20, '\0') } },
+            "Could not add Bomb.zip: it unpacks to more than 1 MB.", { 1 << 20, 100 } },
+        { "Many.zip", { { "Many/System/a.u", "a" }, { "Many/System/b.u", "b" }, { "Many/System/c.u", "c" } },
+            "Could not add Many.zip: it holds more than 2 entries.", { 1 << 20, 2 } },
+        { "Empty.zip", { { "Empty/System/", "", Type::Folder }, { ".hidden", "h" } },
+            "Could not add Empty.zip: it holds no files." },
+        { "Taken.zip", { { "old/System/a.u", "a" } }, "Could not add Taken.zip: a mod named Old already exists." },
+        { "OLD.7z", { { "System/a.u", "a" } }, "Could not add OLD.7z: a mod named Old already exists." },
+    };
+    auto before = tree(m_game.path());
+    for (const Case& item : cases) {
+        ModInstall result = installMod(archive(item.archive, item.entries), m_game.path(), item.limits);
+        EXPECT_EQ(result, ModInstall(ModInstallError { item.text })) << item.archive;
+        EXPECT_EQ(tree(m_game.path()), before) << item.archive;
+        EXPECT_FALSE(std::filesystem::exists(outside)) << item.archive;
+    }
+}
+
+TEST_F(InstallingMods, RefusesWhatIsNoArchiveAndTheDefaultSizeLimit)
+{
+    std::filesystem::path huge = archive("Huge.zip", { { "Huge/System/a.u", std::string(1000, 'a') } });
+    claimSize(huge, 0xC0000000u);
+    std::filesystem::path cut = archive("Cut.zip", { { "Cut/System/a.u", std::string(100000, 'a') } });
+    std::string bytes = readFile(cut).value();
+    replaceFileAtomically(cut, bytes.substr(0, bytes.size() / 2));
+    struct Case {
+        std::filesystem::path archive;
+        std::string text;
+    };
+    for (const Case& item : std::vector<Case> {
+             { huge, "Could not add Huge.zip: it unpacks to more than 2 GB." },
+             { cut, "Could not add Cut.zip: it is not a .zip or .7z archive that can be unpacked." },
+             { m_downloads.write("Notes.zip", "just text"),
+                 "Could not add Notes.zip: it is not a .zip or .7z archive that can be unpacked." },
+             { m_downloads / "Absent.zip",
+                 "Could not add Absent.zip: it is not a .zip or .7z archive that can be unpacked." },
+             { m_downloads.folder("Folder.zip"),
+                 "Could not add Folder.zip: it is not a .zip or .7z archive that can be unpacked." },
+         }) {
+        EXPECT_EQ(installMod(item.archive, m_game.path()), ModInstall(ModInstallError { item.text })) << item.archive;
+        EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" }) << item.archive;
+    }
+}
+
+} // namespace
+} // namespace kelvane
