@@ -250,12 +250,30 @@ public:
     // Runs the menu entry with that key, when the menu would offer it enabled now.
     Q_INVOKABLE void chooseMenuEntry(const QString& key);
 
+    // The mod tools' views. The Add Mod button's state; the notice as rows of "text", the "fix" mod
+    // fixMod takes (empty for none) and the Fix control's "help"; the update bar while an update runs:
+    // "cancellable" while a transfer can be stopped, "determinate" with the "fraction" received and its
+    // "text" when the server announced a length, the indeterminate indicator otherwise.
+    Q_PROPERTY(bool addModAllowed READ addModAllowed NOTIFY viewChanged)
+    Q_PROPERTY(QVariantList noticeRows READ noticeRows NOTIFY noticeRowsChanged)
+    Q_PROPERTY(QVariantMap updateDownload READ updateDownload NOTIFY updateDownloadChanged)
+    bool addModAllowed() const;
+    QVariantList noticeRows() const;
+    QVariantMap updateDownload() const;
+    // The mod archives (.zip and .7z files on this computer) among dropped locations, in order; empty
+    // while no mod can be added, so the drop then falls through to the window as a game input.
+    Q_INVOKABLE QList<QUrl> modArchives(const QList<QUrl>& locations) const;
+    // A mod row's override hint as "shown", "text" ("overridden: N files") and "help" naming the winners.
+    Q_INVOKABLE QVariantMap overrideNote(int overridden, const QStringList& winners, bool on) const;
+
 signals:
     // Any of the window's values above may have changed.
     void viewChanged();
     void phasesChanged();
     void shownProgressChanged();
     void startMapChoiceChanged();
+    void noticeRowsChanged();
+    void updateDownloadChanged();
 
 signals:
     void inputsChanged();
@@ -313,6 +331,8 @@ private:
     void verifyPackage(Release release, std::string signature, std::filesystem::path package);
     void finishUpdate(std::optional<QString> failure);
     void setDownloadProgress(qint64 received, qint64 total);
+    void setUpdateTransfer(QNetworkReply* transfer);
+    void announceModToolViews();
 
     static QString translocatedText();
     std::filesystem::path runtimeFolder() const;

@@ -79,16 +79,16 @@ void Launcher::updateLauncher()
         return;
     }
     m_updateCancelled = false;
-    m_updateTransfer = m_http->read(
-        toUrl(*release.sig), [this, release](const QByteArray& signature, std::optional<QString> failure) {
-            m_updateTransfer = nullptr;
+    setUpdateTransfer(
+        m_http->read(toUrl(*release.sig), [this, release](const QByteArray& signature, std::optional<QString> failure) {
+            setUpdateTransfer(nullptr);
             if (m_updateCancelled)
                 finishUpdate(std::nullopt);
             else if (failure)
                 finishUpdate(failure);
             else
                 downloadPackage(release, signature.toStdString());
-        });
+        }));
 }
 
 void Launcher::cancelUpdate()
@@ -118,10 +118,10 @@ void Launcher::downloadPackage(Release release, std::string signature)
         return;
     }
     auto progress = [this](qint64 received, qint64 total) { setDownloadProgress(received, total < 0 ? -1 : total); };
-    m_updateTransfer = m_http->download(
+    setUpdateTransfer(m_http->download(
         toUrl(*release.zip), *package,
         [this, package, release, signature](std::optional<QString> failure) {
-            m_updateTransfer = nullptr;
+            setUpdateTransfer(nullptr);
             setDownloadProgress(0, -1);
             std::filesystem::path path = toPath(package->fileName());
             bool flushed = package->flush();
@@ -137,7 +137,7 @@ void Launcher::downloadPackage(Release release, std::string signature)
             }
             verifyPackage(release, signature, path);
         },
-        progress);
+        progress));
 }
 
 void Launcher::verifyPackage(Release release, std::string signature, std::filesystem::path package)

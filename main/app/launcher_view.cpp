@@ -14,12 +14,13 @@ QString toQString(const std::string& text) { return QString::fromStdString(text)
 void Launcher::announceViewChanges()
 {
     for (auto field : { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged,
-             &Launcher::installedChanged, &Launcher::updatingChanged })
+             &Launcher::installedChanged, &Launcher::updatingChanged, &Launcher::addingModChanged })
         connect(this, field, this, &Launcher::viewChanged);
     for (auto field : { &Launcher::stepChanged, &Launcher::runningChanged })
         connect(this, field, this, &Launcher::phasesChanged);
     for (auto field : { &Launcher::startMapChanged, &Launcher::startMapsChanged })
         connect(this, field, this, &Launcher::startMapChoiceChanged);
+    announceModToolViews();
     // A tool may report a million fractions a second; the bar needs one a frame, and a binding
     // re-evaluated per line would keep the window from painting.
     m_progressFrame = new QTimer(this);

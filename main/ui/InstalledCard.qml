@@ -54,9 +54,31 @@ ColumnLayout {
     }
 
     Card {
+        id: modsCard
+
         objectName: "modsCard"
         Layout.fillWidth: true
         title: "Mods"
+        border.color: modsDrop.containsDrag ? Theme.gold : Theme.stroke
+
+        // A mod's archive dropped here is added as a mod; anything else passes to the window beneath.
+        DropArea {
+            id: modsDrop
+
+            objectName: "modsDrop"
+            parent: modsCard
+            anchors.fill: parent
+            keys: ["text/uri-list"]
+            onEntered: drag => drag.accepted = installed.launcher.modArchives(drag.urls).length > 0
+            onDropped: drop => {
+                const archives = installed.launcher.modArchives(drop.urls);
+                if (archives.length === 0)
+                    return;
+                drop.accept(Qt.CopyAction);
+                for (const archive of archives)
+                    installed.launcher.addMod(archive);
+            }
+        }
 
         PlainLabel {
             objectName: "noMods"
@@ -93,6 +115,8 @@ ColumnLayout {
                 missing: model.missing
                 position: model.position
                 switchedOn: installed.launcher.modList.enabledCount
+                overridden: model.overridden
+                winners: model.winners
             }
 
             ScrollBar.vertical: ScrollBar {
@@ -124,13 +148,45 @@ ColumnLayout {
                 color: Theme.amber
                 font.pixelSize: 15
             }
-            PlainLabel {
-                objectName: "modsNoticeText"
+            ColumnLayout {
+                objectName: "modsNoticeLines"
                 Layout.fillWidth: true
-                text: installed.launcher.modsNotice.join("\n")
-                color: Theme.dim
-                font.pixelSize: 12
-                wrapMode: Text.WordWrap
+                spacing: 4
+
+                Repeater {
+                    model: installed.launcher.noticeRows
+
+                    RowLayout {
+                        required property var modelData
+                        required property int index
+
+                        objectName: "noticeLine " + index
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        PlainLabel {
+                            objectName: "noticeText"
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            text: modelData.text
+                            color: Theme.dim
+                            font.pixelSize: 12
+                            wrapMode: Text.WordWrap
+                        }
+                        QuietButton {
+                            objectName: "fix"
+                            visible: modelData.fix !== ""
+                            implicitHeight: 24
+                            leftPadding: 10
+                            rightPadding: 10
+                            font.pixelSize: 12
+                            text: "Fix"
+                            help: modelData.help
+                            enabled: installed.launcher.addModAllowed
+                            onClicked: installed.launcher.fixMod(modelData.fix)
+                        }
+                    }
+                }
             }
         }
         RowLayout {
@@ -141,6 +197,14 @@ ColumnLayout {
                 text: "Open Mods Folder"
                 symbol: "folder.badge.plus"
                 onClicked: installed.launcher.open(installed.launcher.modsURL)
+            }
+            QuietButton {
+                objectName: "addMod"
+                text: "Add Mod\u2026"
+                help: "Unpack a mod's .zip or .7z archive into the Mods folder"
+                symbol: "plus"
+                enabled: installed.launcher.addModAllowed
+                onClicked: installed.launcher.chooseMod()
             }
             QuietButton {
                 objectName: "refresh"

@@ -168,9 +168,39 @@ Rectangle {
                     elide: Text.ElideRight
                     font.weight: Font.Medium
                 }
+                PlainLabel {
+                    objectName: "downloadText"
+                    visible: launcher.updateDownload.determinate
+                    text: launcher.updateDownload.text
+                    color: Theme.dim
+                    font.pixelSize: 11
+                }
+                ProgressBar {
+                    id: downloadBar
+
+                    objectName: "downloadProgress"
+                    visible: launcher.updateDownload.determinate
+                    implicitWidth: 110
+                    implicitHeight: 6
+                    value: launcher.updateDownload.fraction
+                    Accessible.name: "Downloading"
+                    Accessible.description: launcher.updateDownload.text
+                    background: Rectangle {
+                        radius: 3
+                        color: Theme.faded(Theme.gold, 0.2)
+                    }
+                    contentItem: Item {
+                        Rectangle {
+                            width: downloadBar.visualPosition * parent.width
+                            height: parent.height
+                            radius: 3
+                            color: Theme.gold
+                        }
+                    }
+                }
                 BusyIndicator {
                     objectName: "updateProgress"
-                    visible: launcher.updating
+                    visible: launcher.updating && !launcher.updateDownload.determinate
                     running: visible
                     implicitWidth: 20
                     implicitHeight: 20
@@ -208,6 +238,12 @@ Rectangle {
                     font.pixelSize: 13
                     font.weight: Font.Normal
                     onClicked: launcher.openLink(launcher.newer.page)
+                }
+                QuietButton {
+                    objectName: "cancelUpdate"
+                    visible: launcher.updateDownload.cancellable
+                    text: "Cancel"
+                    onClicked: launcher.cancelUpdate()
                 }
                 QuietButton {
                     objectName: "update"
@@ -279,6 +315,8 @@ Rectangle {
     }
 
     DropArea {
+        // Beneath the content, so a drop area there (the Mods card's) takes its own drops first.
+        z: -1
         anchors.fill: parent
         keys: ["text/uri-list"]
         onEntered: drag => {

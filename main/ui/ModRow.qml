@@ -14,6 +14,10 @@ Rectangle {
     property int position: -1
     property int switchedOn: 0
     readonly property var arrows: launcher.modArrows(position, switchedOn, launcher.playing)
+    // The files of this mod that mods lower in the list replace, and those mods.
+    property int overridden: 0
+    property var winners: []
+    readonly property var overrideNote: launcher.overrideNote(overridden, winners, on)
 
     objectName: "mod " + name
     implicitHeight: line.implicitHeight + 10
@@ -48,6 +52,7 @@ Rectangle {
             // As wide as the name, shortened only when the rest of the row leaves too little room.
             Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing
                 - (row.missing ? missingLabel.implicitWidth + line.spacing : 0)
+                - (row.overrideNote.shown ? overriddenLabel.implicitWidth + line.spacing : 0)
                 - (row.arrows.shown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0)
                 - line.spacing)
             text: row.name
@@ -63,6 +68,24 @@ Rectangle {
             text: "folder missing"
             color: Theme.amber
             font.pixelSize: 11
+        }
+        PlainLabel {
+            id: overriddenLabel
+
+            objectName: "overridden"
+            visible: row.overrideNote.shown
+            text: row.overrideNote.text
+            color: Theme.dim
+            font.pixelSize: 11
+            Accessible.description: row.overrideNote.help
+
+            HoverHandler {
+                id: overriddenHover
+            }
+            HelpTip {
+                text: row.overrideNote.help
+                visible: overriddenLabel.visible && overriddenHover.hovered
+            }
         }
         Item {
             Layout.fillWidth: true

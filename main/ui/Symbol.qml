@@ -20,6 +20,7 @@ Text {
             "folder": "\ue2c7",
             "folder.badge.plus": "\ue2cc",
             "arrow.clockwise": "\ue5d5",
+            "plus": "\ue145",
             "info.circle": "\ue88f",
             "chevron.up": "\ue5ce",
             "chevron.down": "\ue5cf",

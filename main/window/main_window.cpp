@@ -51,6 +51,9 @@ MainWindow::MainWindow(Launcher& launcher)
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
     }
     fitContent();
+    // An open window follows changes made to the Mods folder from outside; the launcher itself leaves
+    // them alone while the game is not installed or a game runs.
+    connect(this, &QWindow::visibleChanged, &launcher, [&launcher](bool visible) { launcher.setWatchMods(visible); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -108,8 +108,12 @@ private slots:
         QVERIFY(!shown(child(modRow(fixture, "Hats"), "folderMissing")));
         QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::StaticText, "folder missing"));
         QVERIFY(shown(fixture.item("modsNotice")));
-        QCOMPARE(
-            fixture.item("modsNoticeText")->property("text").toString(), fixture.launcher->modsNotice().join('\n'));
+        QStringList lines;
+        for (qsizetype index = 0; index < fixture.launcher->modsNotice().size(); ++index)
+            lines << child(viewItem(fixture, "noticeLine " + std::to_string(index)), "noticeText")
+                         ->property("text")
+                         .toString();
+        QCOMPARE(lines, fixture.launcher->modsNotice());
         fixture.screenshot("mods-missing-and-notice");
     }
 
