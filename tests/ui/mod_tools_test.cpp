@@ -118,7 +118,22 @@ private slots:
         QTRY_VERIFY(modRow(fixture, "Hats"));
         AccessibleNode add = accessibleNode(fixture.window.get(), QAccessible::Button, "Add Mod\u2026");
         QCOMPARE(add.description, QStringLiteral("Unpack a mod's .zip or .7z archive into the Mods folder"));
+        // An archive held over the card outlines it in gold.
+        QQuickItem* card = fixture.item("modsCard");
+        QMimeData held;
+        held.setUrls({ fileUrl(downloads / "Deep Roads.zip") });
+        QPoint over = middleOf(card).toPoint();
+        QDragEnterEvent enter(over, Qt::CopyAction, &held, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fixture.window.get(), &enter);
+        QDragMoveEvent move(over, Qt::CopyAction, &held, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fixture.window.get(), &move);
+        QVERIFY(move.isAccepted());
+        QTRY_VERIFY(near(card->property("border").value<QObject*>()->property("color").value<QColor>(),
+            QColor::fromString("#d9a955")));
         fixture.screenshot("mods-add");
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(fixture.window.get(), &leave);
+        QVERIFY(!child(card, "modsDrop")->property("containsDrag").toBool());
 
         fixture.services.choices.push_back({ fileUrl(downloads / "Deep Roads.zip") });
         pressNode(add);
@@ -128,7 +143,6 @@ private slots:
 
         // Archives dropped on the Mods card are mods, whatever the case of their extension; nothing
         // reaches the window's drop for game files.
-        QQuickItem* card = fixture.item("modsCard");
         QVERIFY(dropAt(fixture.window.get(), middleOf(card),
             { fileUrl(downloads / "Boots.7z"), fileUrl(downloads / "Lanterns.ZIP") }));
         QTRY_COMPARE(
@@ -180,17 +194,29 @@ private slots:
         QStringList notice = fixture.launcher->modsNotice();
         QCOMPARE(fixture.launcher->noticeFixes().size(), notice.size());
         int fixes = 0;
+        QQuickItem* fixButton = nullptr;
         for (qsizetype index = 0; index < notice.size(); ++index) {
             QQuickItem* line = viewItem(fixture, "noticeLine " + std::to_string(index));
             QCOMPARE(child(line, "noticeText")->property("text").toString(), notice[index]);
             bool fixable = !fixture.launcher->noticeFixes()[index].isEmpty();
             QCOMPARE(shown(child(line, "fix")), fixable);
             fixes += fixable;
+            if (fixable)
+                fixButton = child(line, "fix");
         }
         QCOMPARE(fixes, 1);
         AccessibleNode fix = accessibleNode(fixture.window.get(), QAccessible::Button, "Fix");
         QCOMPARE(fix.description, QStringLiteral("Move the folders inside Boxed up into the mod"));
         fixture.screenshot("mods-fix");
+
+        // In the Tab order between the rows above and the folder buttons below.
+        fixture.window->requestActivate();
+        fixture.item("openMods")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(fixture.window.get(), Qt::Key_Backtab);
+        QTRY_VERIFY(fixButton->hasActiveFocus());
+        QTest::keyClick(fixture.window.get(), Qt::Key_Tab);
+        QTest::keyClick(fixture.window.get(), Qt::Key_Tab);
+        QTRY_VERIFY(fixture.item("addMod")->hasActiveFocus());
 
         pressNode(fix);
         QTRY_VERIFY(std::filesystem::exists(modsURL() / "Boxed" / "System" / "Boxed.u"));
