@@ -91,8 +91,10 @@ FieldLog::FieldLog(QObject* watched)
 {
     const QMetaObject* meta = watched->metaObject();
     QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("changed()"));
-    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index)
-        connect(watched, meta->property(index).notifySignal(), this, slot);
+    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
+        if (meta->property(index).hasNotifySignal())
+            connect(watched, meta->property(index).notifySignal(), this, slot);
+    }
 }
 
 QStringList FieldLog::of(const QString& field) const
