@@ -436,6 +436,7 @@ private slots:
         QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Window, "Kelvane Launcher"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Kelvane Launcher"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kelvane.launcher"));
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
         QCOMPARE(fixture.window->width(), 600);
         QCOMPARE(fixture.window->minimumSize(), fixture.window->maximumSize());
         QCOMPARE(fixture.window->height(), qRound(fixture.window->mainView()->implicitHeight()));
