@@ -2,6 +2,8 @@
 #include "ui_fixture.h"
 
 #include <QMimeData>
+#include <QQmlComponent>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelvane;
@@ -205,6 +207,7 @@ private slots:
         }
         AccessibleNode update = accessibleNode(fixture.window.get(), QAccessible::Button, "Update");
         QTRY_VERIFY(!fixture.item("update")->isEnabled());
+        QVERIFY(accessibleNode(fixture.window.get(), QAccessible::Button, "Update").state.disabled);
         QCOMPARE(fixture.item("update")->property("help").toString(), help);
         QCOMPARE(update.interface->text(QAccessible::Description), help);
         // A disabled button ignores the screen reader's press as it ignores a click.
@@ -368,6 +371,65 @@ private slots:
         QCOMPARE(fixture.services.opened, QList<QUrl> { QUrl("https://example.org/releases/2.2.0") });
     }
 
+    void returnPressesTheDefaultActionUnlessOnAButton()
+    {
+        WindowFixture fixture;
+        fixture.open();
+        fixture.offerRelease("2.2.0");
+        QQmlComponent component(fixture.window->engine());
+        component.setData("import Kelvane\nGoldButton { text: \"Install\" }", QUrl("qrc:/default_button.qml"));
+        std::unique_ptr<QObject> button(component.create());
+        QVERIFY(button);
+        auto* item = qobject_cast<QQuickItem*>(button.get());
+        item->setParentItem(fixture.item("footer"));
+        fixture.window->mainView()->setProperty("defaultButton", QVariant::fromValue(item));
+        QSignalSpy clicks(item, SIGNAL(clicked()));
+        fixture.window->requestActivate();
+        fixture.window->mainView()->forceActiveFocus();
+        QTest::keyClick(fixture.window.get(), Qt::Key_Return);
+        QCOMPARE(clicks.size(), 1);
+        QTest::keyClick(fixture.window.get(), Qt::Key_Enter);
+        QCOMPARE(clicks.size(), 2);
+        // On another button Return presses that one.
+        fixture.item("whatsNew")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(fixture.window.get(), Qt::Key_Return);
+        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(fixture.services.opened.size(), 1);
+    }
+
+    void messagesFromOutsideStayPlainText()
+    {
+        WindowFixture fixture;
+        fixture.open();
+        const QString text = QStringLiteral("<b>Bright</b> &amp; <a href=\"file:///\">Lanterns</a>");
+        fixture.launcher->handle("WARNING markup " + text);
+        QTRY_VERIFY(fixture.item("warningBanner")->isVisible());
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::StaticText, text));
+        QQuickItem* message = nullptr;
+        for (auto* edit : fixture.item("warningBanner")->findChildren<QQuickItem*>())
+            if (edit->inherits("QQuickTextEdit"))
+                message = edit;
+        QVERIFY(message);
+        QTRY_COMPARE(message->property("length").toInt(), text.size());
+        QVERIFY(message->property("readOnly").toBool());
+    }
+
+    void aboutPanelHasTheCredits()
+    {
+        writeInstallMarker("US 1.53: exact");
+        WindowFixture fixture("2.1.0");
+        fixture.open();
+        fixture.launcher->about();
+        QCOMPARE(fixture.services.aboutPanels.size(), size_t(1));
+        const AboutPanel& panel = fixture.services.aboutPanels.front();
+        QCOMPARE(panel.name, QStringLiteral("Kelvane Launcher"));
+        QCOMPARE(panel.version, QStringLiteral("2.1.0"));
+        QCOMPARE(panel.credits,
+            "Kelvane runs Tamsin Vale and the Sunken Crown (PC, 2001) from your own copy of the game. No game files "
+            "are included. Game data: "
+                + QString::fromStdString(gameURL().string()));
+    }
+
     void windowNamesAndSize()
     {
         WindowFixture fixture;
@@ -376,6 +438,7 @@ private slots:
         QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Window, "Kelvane Launcher"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Kelvane Launcher"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kelvane.launcher"));
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
         QCOMPARE(fixture.window->width(), 600);
         QCOMPARE(fixture.window->minimumSize(), fixture.window->maximumSize());
         QCOMPARE(fixture.window->height(), qRound(fixture.window->mainView()->implicitHeight()));
