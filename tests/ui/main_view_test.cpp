@@ -2,7 +2,6 @@
 #include "ui_fixture.h"
 
 #include <QMimeData>
-#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -373,28 +372,27 @@ private slots:
 
     void returnPressesTheDefaultActionUnlessOnAButton()
     {
+        writeInstallMarker("US 1.53: exact");
         WindowFixture fixture;
+        fixture.blockingSibling("Kelvane");
         fixture.open();
         fixture.offerRelease("2.2.0");
-        QQmlComponent component(fixture.window->engine());
-        component.setData("import Kelvane\nGoldButton { text: \"Install\" }", QUrl("qrc:/default_button.qml"));
-        std::unique_ptr<QObject> button(component.create());
-        QVERIFY(button);
-        auto* item = qobject_cast<QQuickItem*>(button.get());
-        item->setParentItem(fixture.item("footer"));
-        fixture.window->mainView()->setProperty("defaultButton", QVariant::fromValue(item));
-        QSignalSpy clicks(item, SIGNAL(clicked()));
+        QQuickItem* play = fixture.item("play");
+        QCOMPARE(fixture.window->mainView()->property("defaultButton").value<QQuickItem*>(), play);
+        QSignalSpy clicks(play, SIGNAL(clicked()));
         fixture.window->requestActivate();
-        fixture.window->mainView()->forceActiveFocus();
-        QTest::keyClick(fixture.window.get(), Qt::Key_Return);
-        QCOMPARE(clicks.size(), 1);
-        QTest::keyClick(fixture.window.get(), Qt::Key_Enter);
-        QCOMPARE(clicks.size(), 2);
         // On another button Return presses that one.
         fixture.item("whatsNew")->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(fixture.window.get(), Qt::Key_Return);
-        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(clicks.size(), 0);
         QCOMPARE(fixture.services.opened.size(), 1);
+        fixture.window->mainView()->forceActiveFocus();
+        QTest::keyClick(fixture.window.get(), Qt::Key_Enter);
+        QCOMPARE(clicks.size(), 1);
+        QTRY_VERIFY(fixture.launcher->playing());
+        // Play is disabled now; Return reaches it and does nothing.
+        QTest::keyClick(fixture.window.get(), Qt::Key_Return);
+        QCOMPARE(clicks.size(), 1);
     }
 
     void messagesFromOutsideStayPlainText()
