@@ -250,14 +250,14 @@ public:
     // Runs the menu entry with that key, when the menu would offer it enabled now.
     Q_INVOKABLE void chooseMenuEntry(const QString& key);
 
-    // The mod tools' views. The Add Mod button's state; the notice as rows of "text", the "fix" mod
+    // The mod tools' views. Whether adding and fixing mods can be used now; the notice as rows of "text", the "fix" mod
     // fixMod takes (empty for none) and the Fix control's "help"; the update bar while an update runs:
     // "cancellable" while a transfer can be stopped, "determinate" with the "fraction" received and its
     // "text" when the server announced a length, the indeterminate indicator otherwise.
-    Q_PROPERTY(bool addModAllowed READ addModAllowed NOTIFY viewChanged)
+    Q_PROPERTY(bool modToolsAllowed READ modToolsAllowed NOTIFY viewChanged)
     Q_PROPERTY(QVariantList noticeRows READ noticeRows NOTIFY noticeRowsChanged)
     Q_PROPERTY(QVariantMap updateDownload READ updateDownload NOTIFY updateDownloadChanged)
-    bool addModAllowed() const;
+    bool modToolsAllowed() const;
     QVariantList noticeRows() const;
     QVariantMap updateDownload() const;
     // The mod archives (.zip and .7z files on this computer) among dropped locations, in order; empty

@@ -23,7 +23,7 @@ void Launcher::setUpdateTransfer(QNetworkReply* transfer)
     emit updateDownloadChanged();
 }
 
-bool Launcher::addModAllowed() const { return m_installed && !m_playing && !m_addingMod; }
+bool Launcher::modToolsAllowed() const { return m_installed && !m_playing && !m_addingMod; }
 
 QVariantList Launcher::noticeRows() const
 {
@@ -54,7 +54,7 @@ QVariantMap Launcher::updateDownload() const
 QList<QUrl> Launcher::modArchives(const QList<QUrl>& locations) const
 {
     QList<QUrl> archives;
-    if (!addModAllowed())
+    if (!modToolsAllowed())
         return archives;
     for (const QUrl& location : locations) {
         QString suffix = QFileInfo(location.toLocalFile()).suffix().toLower();

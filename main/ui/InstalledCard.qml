@@ -182,7 +182,7 @@ ColumnLayout {
                             font.pixelSize: 12
                             text: "Fix"
                             help: modelData.help
-                            enabled: installed.launcher.addModAllowed
+                            enabled: installed.launcher.modToolsAllowed
                             onClicked: installed.launcher.fixMod(modelData.fix)
                         }
                     }
@@ -203,7 +203,7 @@ ColumnLayout {
                 text: "Add Mod\u2026"
                 help: "Unpack a mod's .zip or .7z archive into the Mods folder"
                 symbol: "plus"
-                enabled: installed.launcher.addModAllowed
+                enabled: installed.launcher.modToolsAllowed
                 onClicked: installed.launcher.chooseMod()
             }
             QuietButton {
