@@ -53,11 +53,10 @@ Button {
         }
     }
 
-    // A disabled button gets no hover of its own, yet its help says why it is disabled; the window
-    // shows the help through an enabled handler in the button's place.
+    // The help shows on a disabled button too, where it says why the button is disabled, so the pointer
+    // is followed by a hover handler rather than by the button's own hover state.
     HoverHandler {
         id: hover
-        enabled: true
     }
 
     HelpTip {

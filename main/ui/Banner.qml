@@ -56,7 +56,9 @@ Rectangle {
             // One line's height, so the icon and the buttons line up with the first line.
             readonly property real lineHeight: oneLine.height
 
+            // The strip's width decides the message's, never the other way round: the message is cut to it.
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             Layout.minimumWidth: 40
             Layout.alignment: Qt.AlignTop
             Layout.rightMargin: 4

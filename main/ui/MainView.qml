@@ -172,10 +172,13 @@ Rectangle {
                     objectName: "updateProgress"
                     visible: launcher.updating
                     running: visible
-                    implicitWidth: 20
-                    implicitHeight: 20
+                    padding: 0
                     Accessible.name: "Updating"
-                    contentItem: Item {
+                    // A gold arc turning on a faint ring; it runs only while an update is being installed.
+                    contentItem: Shape {
+                        implicitWidth: 18
+                        implicitHeight: 18
+
                         RotationAnimator on rotation {
                             running: launcher.updating
                             from: 0
@@ -183,20 +186,32 @@ Rectangle {
                             duration: 900
                             loops: Animation.Infinite
                         }
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: width / 2
-                            color: "transparent"
-                            border.color: Theme.faded(Theme.gold, 0.25)
-                            border.width: 2
+                        ShapePath {
+                            fillColor: "transparent"
+                            strokeColor: Theme.faded(Theme.gold, 0.22)
+                            strokeWidth: 2
+                            PathAngleArc {
+                                centerX: 9
+                                centerY: 9
+                                radiusX: 7
+                                radiusY: 7
+                                startAngle: 0
+                                sweepAngle: 360
+                            }
                         }
-                        Rectangle {
-                            x: parent.width / 2 - 2
-                            y: 0
-                            width: 4
-                            height: 4
-                            radius: 2
-                            color: Theme.gold
+                        ShapePath {
+                            fillColor: "transparent"
+                            strokeColor: Theme.gold
+                            strokeWidth: 2
+                            capStyle: ShapePath.RoundCap
+                            PathAngleArc {
+                                centerX: 9
+                                centerY: 9
+                                radiusX: 7
+                                radiusY: 7
+                                startAngle: -90
+                                sweepAngle: 100
+                            }
                         }
                     }
                 }

@@ -34,9 +34,6 @@ ColumnLayout {
             // The line runs inside the edge, as the zone's outline does elsewhere.
             readonly property real inset: 0.75
             readonly property real corner: 14 - inset
-            // Smooth dashes round the corners.
-            layer.enabled: true
-            layer.samples: 4
 
             ShapePath {
                 strokeWidth: 1.5
@@ -152,7 +149,6 @@ ColumnLayout {
             }
             Row {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: card.launcher.inputs.length === 0 ? 2 : 4
                 spacing: 8
 
                 QuietButton {

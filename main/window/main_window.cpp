@@ -1,6 +1,8 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "app/launcher.h"
+#include "app/mod_list_model.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +32,7 @@ void prepareApplication(const std::filesystem::path& resources)
     QString icon = folder + QStringLiteral("/kelvane.png");
     if (QFileInfo::exists(icon))
         QGuiApplication::setWindowIcon(QIcon(icon));
+    installAccessibility();
     qmlRegisterUncreatableType<Launcher>(
         "Kelvane.App", 1, 0, "Launcher", QStringLiteral("The window's launcher is made by the application"));
 }

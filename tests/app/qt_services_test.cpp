@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +36,31 @@ class QtServicesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aboutPanelShowsItsTextsAsTheyAre()
+    {
+        QtPlatformServices services;
+        QStringList labels;
+        QString title;
+        whenShown([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            title = box->windowTitle();
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    QCOMPARE(label->textFormat(), Qt::PlainText);
+                    labels << label->text();
+                }
+            }
+            box->close();
+        });
+        const QString credits = QStringLiteral("Kelvane runs Tamsin Vale (PC, 2001) from your own copy of the game. No "
+                                               "game files are included. Game data: /home/<b>me</b>/Kelvane/Game");
+        services.about({ "Kelvane Launcher", "2.1.0", credits });
+        QCOMPARE(title, QStringLiteral("About Kelvane Launcher"));
+        QVERIFY(labels.contains(QStringLiteral("Kelvane Launcher\nVersion 2.1.0")));
+        QVERIFY(labels.contains(credits));
+    }
+
     void confirmationWithACheckbox()
     {
         QtPlatformServices services;

@@ -186,8 +186,8 @@ private slots:
         }
         QCOMPARE(on.size(), 1);
         QCOMPARE(off.size(), 0);
-        QVERIFY(
-            accessibleNode(m_view.get(), QAccessible::Button, "Remove").state.disabled || !named("off")->isEnabled());
+        QVERIFY(accessibleNode(m_view.get(), QAccessible::Button, "Remove").state.disabled);
+        QVERIFY(!accessibleNode(m_view.get(), QAccessible::Button, "Logs").state.disabled);
 
         m_view->requestActivate();
         named("on")->forceActiveFocus(Qt::TabFocusReason);
@@ -232,6 +232,15 @@ private slots:
         item->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_view.get(), Qt::Key_Space);
         QCOMPARE(on.size(), 4);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QCOMPARE(on.size(), 5);
+        QVERIFY(item->property("checked").toBool());
+        // Clicked, the switch has focus without the ring; reached by Tab, it shows the ring.
+        QVERIFY(!item->property("visualFocus").toBool());
+        m_view->rootObject()->forceActiveFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        QVERIFY(item->hasActiveFocus());
+        QVERIFY(item->property("visualFocus").toBool());
         screenshot("switches");
     }
 

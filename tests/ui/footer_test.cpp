@@ -150,8 +150,17 @@ private slots:
         fixture.launcher->setProperty("startMapChoice", 1);
         QCOMPARE(fixture.launcher->startMap(), std::optional<QString>("Tower"));
         QCOMPARE(picker->property("currentIndex").toInt(), 1);
-        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
-        QVERIFY(!fixture.launcher->startMap().has_value());
+        // Chosen with the keyboard, as a user does.
+        fixture.window->requestActivate();
+        picker->forceActiveFocus();
+        QTest::keyClick(fixture.window.get(), Qt::Key_Up);
+        QTRY_VERIFY(!fixture.launcher->startMap().has_value());
+        QCOMPARE(picker->property("currentIndex").toInt(), 0);
+        // The box keeps following the launcher after a choice.
+        fixture.launcher->setProperty("startMapChoice", 1);
+        QCOMPARE(picker->property("currentIndex").toInt(), 1);
+        QTest::keyClick(fixture.window.get(), Qt::Key_Up);
+        QTRY_VERIFY(!fixture.launcher->startMap().has_value());
         pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "Play"));
         QTRY_VERIFY(std::filesystem::exists(testHome().path() / "engine-arguments"));
         QTRY_VERIFY(!fixture.launcher->playing());

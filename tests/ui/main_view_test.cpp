@@ -2,6 +2,7 @@
 #include "ui_fixture.h"
 
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelvane;
@@ -205,6 +206,7 @@ private slots:
         }
         AccessibleNode update = accessibleNode(fixture.window.get(), QAccessible::Button, "Update");
         QTRY_VERIFY(!fixture.item("update")->isEnabled());
+        QVERIFY(accessibleNode(fixture.window.get(), QAccessible::Button, "Update").state.disabled);
         QCOMPARE(fixture.item("update")->property("help").toString(), help);
         QCOMPARE(update.interface->text(QAccessible::Description), help);
         // A disabled button ignores the screen reader's press as it ignores a click.
@@ -368,6 +370,64 @@ private slots:
         QCOMPARE(fixture.services.opened, QList<QUrl> { QUrl("https://example.org/releases/2.2.0") });
     }
 
+    void returnPressesTheDefaultActionUnlessOnAButton()
+    {
+        writeInstallMarker("US 1.53: exact");
+        WindowFixture fixture;
+        fixture.blockingSibling("Kelvane");
+        fixture.open();
+        fixture.offerRelease("2.2.0");
+        QQuickItem* play = fixture.item("play");
+        QCOMPARE(fixture.window->mainView()->property("defaultButton").value<QQuickItem*>(), play);
+        QSignalSpy clicks(play, SIGNAL(clicked()));
+        fixture.window->requestActivate();
+        // On another button Return presses that one.
+        fixture.item("whatsNew")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(fixture.window.get(), Qt::Key_Return);
+        QCOMPARE(clicks.size(), 0);
+        QCOMPARE(fixture.services.opened.size(), 1);
+        fixture.window->mainView()->forceActiveFocus();
+        QTest::keyClick(fixture.window.get(), Qt::Key_Enter);
+        QCOMPARE(clicks.size(), 1);
+        QTRY_VERIFY(fixture.launcher->playing());
+        // Play is disabled now; Return reaches it and does nothing.
+        QTest::keyClick(fixture.window.get(), Qt::Key_Return);
+        QCOMPARE(clicks.size(), 1);
+    }
+
+    void messagesFromOutsideStayPlainText()
+    {
+        WindowFixture fixture;
+        fixture.open();
+        const QString text = QStringLiteral("<b>Bright</b> &amp; <a href=\"file:///\">Lanterns</a>");
+        fixture.launcher->handle("WARNING markup " + text);
+        QTRY_VERIFY(fixture.item("warningBanner")->isVisible());
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::StaticText, text));
+        QQuickItem* message = nullptr;
+        for (auto* edit : fixture.item("warningBanner")->findChildren<QQuickItem*>())
+            if (edit->inherits("QQuickTextEdit"))
+                message = edit;
+        QVERIFY(message);
+        QTRY_COMPARE(message->property("length").toInt(), text.size());
+        QVERIFY(message->property("readOnly").toBool());
+    }
+
+    void aboutPanelHasTheCredits()
+    {
+        writeInstallMarker("US 1.53: exact");
+        WindowFixture fixture("2.1.0");
+        fixture.open();
+        fixture.launcher->about();
+        QCOMPARE(fixture.services.aboutPanels.size(), size_t(1));
+        const AboutPanel& panel = fixture.services.aboutPanels.front();
+        QCOMPARE(panel.name, QStringLiteral("Kelvane Launcher"));
+        QCOMPARE(panel.version, QStringLiteral("2.1.0"));
+        QCOMPARE(panel.credits,
+            "Kelvane runs Tamsin Vale and the Sunken Crown (PC, 2001) from your own copy of the game. No game files "
+            "are included. Game data: "
+                + QString::fromStdString(gameURL().string()));
+    }
+
     void windowNamesAndSize()
     {
         WindowFixture fixture;
@@ -376,6 +436,7 @@ private slots:
         QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Window, "Kelvane Launcher"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Kelvane Launcher"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kelvane.launcher"));
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
         QCOMPARE(fixture.window->width(), 600);
         QCOMPARE(fixture.window->minimumSize(), fixture.window->maximumSize());
         QCOMPARE(fixture.window->height(), qRound(fixture.window->mainView()->implicitHeight()));

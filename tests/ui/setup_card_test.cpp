@@ -77,6 +77,14 @@ private slots:
         QImage picture = fixture.grab();
         QVERIFY(
             near(pixelAt(picture, zone->mapToScene({ zone->width() / 2, zone->height() - 10 })), QColor("#221e25")));
+        // Along the top edge the line comes and goes: dashes of faint gold over the window's background.
+        int dash = 0, gap = 0;
+        for (qreal x = 20; x < 200; x += 0.5) {
+            QColor edge = pixelAt(picture, zone->mapToScene({ x, 0.4 }));
+            dash += edge.red() > 70 && edge.red() > edge.blue() + 30;
+            gap += edge.red() < 40;
+        }
+        QVERIFY2(dash > 40 && gap > 40, qPrintable(QStringLiteral("%1 dash and %2 gap samples").arg(dash).arg(gap)));
         fixture.screenshot("setup-empty");
 
         // A drag of files over the window lights the zone up until it leaves.
