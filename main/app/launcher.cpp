@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 
+#include "app/http_transport.h"
 #include "app/platform.h"
 #include "app/qt_conversions.h"
 #include "app/qt_platform_services.h"
@@ -11,7 +12,6 @@
 #include "core/process_run.h"
 #include "core/setup_protocol.h"
 
-#include <QNetworkAccessManager>
 #include <QProcess>
 
 namespace kelvane {
@@ -44,6 +44,7 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     : QObject(parent)
     , m_services(services)
     , m_bundle(std::move(bundle))
+    , m_http(new HttpTransport(this))
     , m_installed(isInstalled())
     , m_edition(toQString(installedEdition()))
     , m_modList(new ModListModel(this))
@@ -203,10 +204,10 @@ void Launcher::install()
     auto* process = new QProcess(this);
     m_setup = process;
     currentSetup() = process;
-    QStringList arguments { "--dest", QString::fromStdString(gameURL().string()) };
+    QStringList arguments { "--dest", toQString(gameURL()) };
     for (const QUrl& input : m_inputs)
         arguments << (input.isLocalFile() ? input.toLocalFile() : input.toString());
-    process->setProgram(QString::fromStdString((runtimeFolder() / "KV1Setup").string()));
+    process->setProgram(toQString(runtimeFolder() / "KV1Setup"));
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -233,7 +234,7 @@ void Launcher::install()
 void Launcher::readSetupOutput()
 {
     QByteArray bytes = m_setup->readAllStandardOutput();
-    m_setupReader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    m_setupReader->feed(toStringView(bytes));
 }
 
 void Launcher::setupFinished(int status)

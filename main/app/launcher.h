@@ -14,16 +14,14 @@
 #include <QVariant>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
-class QIODevice;
-class QNetworkAccessManager;
 class QProcess;
 
 namespace kelvane {
 
+class HttpTransport;
 class LineReader;
 struct SetupLine;
 
@@ -110,7 +108,7 @@ public:
     Q_INVOKABLE QString credits() const;
 
     // How long the feed and the downloads may stay silent before they count as failed.
-    void setNetworkTimeout(std::chrono::milliseconds timeout) { m_networkTimeout = timeout; }
+    void setNetworkTimeout(std::chrono::milliseconds timeout);
 
     // Setup.
     Q_INVOKABLE void add(const QList<QUrl>& locations);
@@ -222,7 +220,6 @@ private:
     void setNewer(std::optional<Release> release);
     void refreshModsNotice(const std::vector<std::string>& misplaced);
     void refreshStartMaps(std::vector<StartMap> maps);
-    void fetch(const QUrl& location, QIODevice* sink, std::function<void(std::optional<QString> failure)> done);
     void downloadPackage(Release release, std::string signature);
     void verifyPackage(Release release, std::string signature, std::filesystem::path package);
     void finishUpdate(std::optional<QString> failure);
@@ -241,9 +238,8 @@ private:
     std::optional<std::filesystem::path> m_bundle;
     std::string m_version;
     std::optional<std::string> m_updateKey;
-    std::chrono::milliseconds m_networkTimeout { std::chrono::seconds(60) };
     std::unique_ptr<LineReader> m_setupReader;
-    QNetworkAccessManager* m_network = nullptr;
+    HttpTransport* m_http;
     QProcess* m_setup = nullptr;
     QProcess* m_game = nullptr;
 

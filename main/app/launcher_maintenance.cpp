@@ -1,4 +1,5 @@
 #include "app/launcher.h"
+#include "app/qt_conversions.h"
 #include "core/game_removal.h"
 #include "core/install_marker.h"
 #include "core/locations.h"
@@ -23,7 +24,7 @@ void Launcher::resetSettings()
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
             continue;
         QString reason;
-        m_services.moveToTrash(QString::fromStdString(file.string()), reason);
+        m_services.moveToTrash(toQString(file), reason);
     }
 }
 
@@ -47,7 +48,7 @@ void Launcher::removeGame()
 {
     if (!m_installed || m_running || m_playing)
         return;
-    QString game = QString::fromStdString(gameURL().string());
+    QString game = toQString(gameURL());
     ConfirmationAnswer answer = m_services.confirm({
         QStringLiteral("Remove game?"),
         QStringLiteral("The installed game copy in ") + game

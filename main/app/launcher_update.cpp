@@ -1,12 +1,11 @@
+#include "app/http_transport.h"
 #include "app/launcher.h"
 #include "app/platform.h"
+#include "app/qt_conversions.h"
 #include "core/update_verification.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
@@ -16,33 +15,7 @@ namespace kelvane {
 
 namespace {
 
-// An answer with an error status still carries a body, and that body is what counts; only a request that
-// brought no complete answer at all has failed. Qt files some statuses (400, 407, 418) outside its content
-// and server errors, so any error that came with a status and not from the connection is a status only.
-bool transportFailed(const QNetworkReply& reply)
-{
-    QNetworkReply::NetworkError error = reply.error();
-    if (error == QNetworkReply::NoError)
-        return false;
-    bool connectionError = error < QNetworkReply::ProxyConnectionRefusedError;
-    return connectionError || !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-}
-
-// A short write leaves no reason behind; writing on until a call fails gives the device its reason.
-bool writeAll(QIODevice& sink, const QByteArray& bytes)
-{
-    for (qint64 done = 0; done < bytes.size();) {
-        qint64 written = sink.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-QUrl toUrl(const std::string& text) { return QUrl(QString::fromStdString(text)); }
-
-QVariant optionalUrl(const std::optional<std::string>& text) { return text ? QVariant(toUrl(*text)) : QVariant(); }
+QVariant optionalUrl(const std::optional<std::string>& link) { return link ? QVariant(toUrl(*link)) : QVariant(); }
 
 // The verified bundle takes the running one's place in one step. A work folder on another file system
 // cannot be swapped in directly, so a copy beside the bundle is swapped in instead.
@@ -80,14 +53,14 @@ void Launcher::setNewer(std::optional<Release> release)
     assign(m_newer, std::move(release), &Launcher::newerChanged);
 }
 
+void Launcher::setNetworkTimeout(std::chrono::milliseconds timeout) { m_http->setTimeout(timeout); }
+
 void Launcher::checkForUpdate(bool manual)
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
+    // Only the body counts: neither a failed transfer nor the answer's status is looked at.
     auto answer = [this, manual](const QByteArray& body) {
         Q_ASSERT(QThread::currentThread() == thread());
-        std::optional<ReleaseFeed> feed
-            = decodeFeed(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+        std::optional<ReleaseFeed> feed = decodeFeed(toStringView(body));
         std::optional<Release> found = feed ? pick(*feed, m_version) : std::nullopt;
         if (found)
             setNewer(std::move(found));
@@ -102,43 +75,7 @@ void Launcher::checkForUpdate(bool manual)
             this, [answer] { answer({}); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(toUrl(*feed));
-    request.setTransferTimeout(static_cast<int>(m_networkTimeout.count()));
-    QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [reply, answer] {
-        reply->deleteLater();
-        answer(reply->isOpen() ? reply->readAll() : QByteArray());
-    });
-}
-
-void Launcher::fetch(const QUrl& location, QIODevice* sink, std::function<void(std::optional<QString>)> done)
-{
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(location);
-    request.setTransferTimeout(static_cast<int>(m_networkTimeout.count()));
-    QNetworkReply* reply = m_network->get(request);
-    // Written as it arrives, so a large package never sits in memory whole. A write that fails stops the
-    // download, and the file's reason is the one to show, not the cancelled transfer.
-    auto writeFailed = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::readyRead, this, [reply, sink, writeFailed] {
-        QByteArray chunk = reply->readAll();
-        if (!writeAll(*sink, chunk)) {
-            *writeFailed = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, sink, done, writeFailed] {
-        reply->deleteLater();
-        QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-        bool written = !*writeFailed && writeAll(*sink, rest);
-        if (transportFailed(*reply) || !written) {
-            QString reason = written ? reply->errorString() : sink->errorString();
-            done(QStringLiteral("Download failed: ") + reason);
-            return;
-        }
-        done(std::nullopt);
-    });
+    m_http->read(toUrl(*feed), [answer](const QByteArray& body, std::optional<QString>) { answer(body); });
 }
 
 void Launcher::updateLauncher()
@@ -161,15 +98,11 @@ void Launcher::updateLauncher()
         finishUpdate(QStringLiteral("Could not update: this Launcher is not running from its application bundle."));
         return;
     }
-    auto* signature = new QBuffer(this);
-    signature->open(QIODevice::WriteOnly);
-    fetch(toUrl(*release.sig), signature, [this, signature, release](std::optional<QString> failure) {
-        signature->deleteLater();
-        if (failure) {
+    m_http->read(toUrl(*release.sig), [this, release](const QByteArray& signature, std::optional<QString> failure) {
+        if (failure)
             finishUpdate(failure);
-            return;
-        }
-        downloadPackage(release, signature->data().toStdString());
+        else
+            downloadPackage(release, signature.toStdString());
     });
 }
 
@@ -182,21 +115,22 @@ void Launcher::downloadPackage(Release release, std::string signature)
         finishUpdate(QStringLiteral("Could not update: no temporary folder."));
         return;
     }
-    fetch(toUrl(*release.zip), package, [this, package, release, signature](std::optional<QString> failure) {
-        std::filesystem::path path = package->fileName().toStdString();
-        bool flushed = package->flush();
-        package->close();
-        package->deleteLater();
-        if (!failure && !flushed)
-            failure = QStringLiteral("Download failed: ") + package->errorString();
-        if (failure) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-            finishUpdate(failure);
-            return;
-        }
-        verifyPackage(release, signature, path);
-    });
+    m_http->download(
+        toUrl(*release.zip), *package, [this, package, release, signature](std::optional<QString> failure) {
+            std::filesystem::path path = toPath(package->fileName());
+            bool flushed = package->flush();
+            package->close();
+            package->deleteLater();
+            if (!failure && !flushed)
+                failure = QStringLiteral("Download failed: ") + package->errorString();
+            if (failure) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+                finishUpdate(failure);
+                return;
+            }
+            verifyPackage(release, signature, path);
+        });
 }
 
 void Launcher::verifyPackage(Release release, std::string signature, std::filesystem::path package)

@@ -114,7 +114,7 @@ void ModListModel::setMods(std::vector<Mod> mods)
 {
     std::vector<std::string> keys = rowKeys(mods);
     std::vector<int> positions = switchedOnPositions(mods);
-    removeRows(keys);
+    removeRowsNotIn(keys);
     arrange(mods, keys, positions);
 
     // Every row now stands where it belongs; what is left is telling which rows show other values.
@@ -141,7 +141,7 @@ void ModListModel::setMods(std::vector<Mod> mods)
     }
 }
 
-void ModListModel::removeRows(const std::vector<std::string>& keep)
+void ModListModel::removeRowsNotIn(const std::vector<std::string>& keep)
 {
     std::unordered_set<std::string> kept(keep.begin(), keep.end());
     for (int last = rowCount() - 1; last >= 0;) {
@@ -192,7 +192,7 @@ void ModListModel::arrange(
         }
         int before = row + 1 < static_cast<int>(keys.size()) ? rowOf(keys[static_cast<size_t>(row) + 1]) : rowCount();
         if (present.contains(key)) {
-            moveRow(rowOf(key), before);
+            moveRowBefore(rowOf(key), before);
             --row;
         } else {
             // A run of new rows goes in at once.
@@ -210,7 +210,7 @@ void ModListModel::arrange(
     }
 }
 
-void ModListModel::moveRow(int from, int before)
+void ModListModel::moveRowBefore(int from, int before)
 {
     if (before == from || before == from + 1)
         return;

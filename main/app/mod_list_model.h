@@ -41,9 +41,9 @@ signals:
     void enabledCountChanged();
 
 private:
-    void removeRows(const std::vector<std::string>& keep);
+    void removeRowsNotIn(const std::vector<std::string>& keep);
     void arrange(const std::vector<Mod>& mods, const std::vector<std::string>& keys, const std::vector<int>& positions);
-    void moveRow(int from, int before);
+    void moveRowBefore(int from, int before);
 
     std::vector<Mod> m_mods;
     std::vector<int> m_positions;

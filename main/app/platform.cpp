@@ -1,5 +1,7 @@
 #include "app/platform.h"
 
+#include "app/qt_conversions.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <cerrno>
@@ -23,7 +25,7 @@ std::optional<QString> trashProblem() { return std::nullopt; }
 
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
-    return { "/bin/sh", { "-c", "sleep 1; /usr/bin/open \"$0\"", QString::fromStdString(bundle.string()) } };
+    return { "/bin/sh", { "-c", "sleep 1; /usr/bin/open \"$0\"", toQString(bundle) } };
 }
 
 std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)
@@ -49,8 +51,7 @@ std::optional<QString> trashProblem()
 
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
-    return { "/bin/sh",
-        { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", QString::fromStdString(bundle.string()) } };
+    return { "/bin/sh", { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", toQString(bundle) } };
 }
 
 std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)

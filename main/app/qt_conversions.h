@@ -15,6 +15,7 @@
 namespace kelvane {
 
 inline QString toQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+inline std::filesystem::path toPath(const QString& path) { return path.toStdString(); }
 
 inline std::optional<QString> toQString(const std::optional<std::string>& text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct Release {
     std::optional<std::string> sig;
     friend bool operator==(const Release&, const Release&) = default;
 };
+
+// The most a feed may hold: far above any real feed (thirty releases are a few hundred kilobytes), far
+// below what would strain memory.
+inline constexpr std::size_t maximumFeedBytes = 64 * 1024 * 1024;
 
 // The releases, newest first, each a JSON object.
 using ReleaseFeed = std::vector<nlohmann::json>;

@@ -45,11 +45,11 @@ VersionParts parts(std::string_view version)
     if (std::size_t hyphen = core.find('-'); hyphen != std::string_view::npos) {
         main = core.substr(0, hyphen);
         for (std::string_view identifier : splitAtDots(core.substr(hyphen + 1)))
-            result.pre.emplace_back(identifier);
+            result.prerelease.emplace_back(identifier);
     }
     for (std::string_view field : splitAtDots(main)) {
         if (!field.empty())
-            result.nums.push_back(versionInteger(field).value_or(0));
+            result.numbers.push_back(versionInteger(field).value_or(0));
     }
     return result;
 }
@@ -58,19 +58,19 @@ bool older(std::string_view a, std::string_view b)
 {
     VersionParts x = parts(a);
     VersionParts y = parts(b);
-    for (std::size_t index = 0; index < std::max(x.nums.size(), y.nums.size()); ++index) {
-        std::int64_t p = index < x.nums.size() ? x.nums[index] : 0;
-        std::int64_t q = index < y.nums.size() ? y.nums[index] : 0;
+    for (std::size_t index = 0; index < std::max(x.numbers.size(), y.numbers.size()); ++index) {
+        std::int64_t p = index < x.numbers.size() ? x.numbers[index] : 0;
+        std::int64_t q = index < y.numbers.size() ? y.numbers[index] : 0;
         if (p != q)
             return p < q;
     }
-    if (x.pre.empty())
+    if (x.prerelease.empty())
         return false;
-    if (y.pre.empty())
+    if (y.prerelease.empty())
         return true;
-    for (std::size_t index = 0; index < std::min(x.pre.size(), y.pre.size()); ++index) {
-        const std::string& s = x.pre[index];
-        const std::string& t = y.pre[index];
+    for (std::size_t index = 0; index < std::min(x.prerelease.size(), y.prerelease.size()); ++index) {
+        const std::string& s = x.prerelease[index];
+        const std::string& t = y.prerelease[index];
         if (s == t)
             continue;
         auto sValue = versionInteger(s);
@@ -82,7 +82,7 @@ bool older(std::string_view a, std::string_view b)
         // Byte order of UTF-8 is code point order, a proper prefix first.
         return s < t;
     }
-    return x.pre.size() < y.pre.size();
+    return x.prerelease.size() < y.prerelease.size();
 }
 
 } // namespace kelvane

@@ -11,8 +11,8 @@
 namespace kelvane {
 
 struct VersionParts {
-    std::vector<std::int64_t> nums; // the numeric core, one entry per dot-separated field
-    std::vector<std::string> pre; // pre-release identifiers; empty without a pre-release
+    std::vector<std::int64_t> numbers; // the numeric core, one entry per dot-separated field
+    std::vector<std::string> prerelease; // pre-release identifiers; empty without a pre-release
 };
 
 // Splits a version; build metadata (from the first "+") takes part in neither list.

@@ -8,9 +8,6 @@ namespace kelvane::modes {
 
 namespace {
 
-// Far above any real feed (thirty releases are a few hundred kilobytes), far below what would strain memory.
-constexpr std::size_t maximumFeedBytes = 64 * 1024 * 1024;
-
 std::string assetName(const std::optional<std::string>& url) { return url ? lastPathComponent(*url) : "-"; }
 
 } // namespace

@@ -126,6 +126,9 @@ private slots:
         QTest::newRow("an HTML error page")
             << 502 << QByteArray("<html><body>Bad Gateway</body></html>") << true << couldNotCheck << "absent";
         QTest::newRow("never answers") << 200 << QByteArray() << false << couldNotCheck << "absent";
+        // Valid JSON with a newer release, but past what any feed holds.
+        QTest::newRow("larger than 64 MiB")
+            << 200 << QByteArray(64 * 1024 * 1024, ' ') + feed("2.0.0") << true << couldNotCheck << "absent";
     }
 
     void check()
@@ -203,6 +206,8 @@ private slots:
         QTest::newRow("signature is a teapot page")
             << "sig 418"
             << "The download is not signed by Kelvane, so it was not installed.";
+        QTest::newRow("signature larger than 64 MiB") << "sig huge"
+                                                      << "Download failed: The answer is larger than 64 MiB";
         QTest::newRow("package cut off halfway") << "cut off"
                                                  << "Download failed: ";
         QTest::newRow("package never answers") << "silent"
@@ -229,7 +234,9 @@ private slots:
             m_server.serve("/feed", 200, feed("2.0.0", false));
         if (setting == "version")
             m_server.serve("/feed", 200, feed("2.0.1"));
-        if (setting.startsWith("sig "))
+        if (setting == "sig huge")
+            m_server.serve("/Launcher.zip.sig", 200, QByteArray(64 * 1024 * 1024 + 1, 's'));
+        else if (setting.startsWith("sig "))
             m_server.serve("/Launcher.zip.sig", setting.mid(4).toInt(), "<html><body>Not Found</body></html>");
         if (setting == "cut off")
             m_server.serve("/Launcher.zip", HttpServer::Route { 200, m_package, HttpServer::Behaviour::CutOffHalfway });

@@ -1,3 +1,4 @@
+#include "game_folder.h"
 #include "run_launcher.h"
 #include "temporary_folder.h"
 
@@ -115,18 +116,7 @@ INSTANTIATE_TEST_SUITE_P(PadReset, MaintenanceMode,
 
 // --remove-game
 
-void gameFolder(const testing::TemporaryFolder& root)
-{
-    root.write("game/.kv1-installed", "edition=US 1.53\n");
-    root.write("game/.kv1-installing", "");
-    root.write("game/save/save0.kv1sav", "s");
-    root.write("game/KELVANEDATA/DefUser.ini", "d");
-    root.write("game/Mods/Big/a.u", "m");
-    root.write("game/System/Engine.u", "e");
-    root.write("game/Aaa.txt", "a");
-    root.write("outside/letter.txt", "mine");
-    fs::create_directory_symlink(root / "outside", root / "game/Link");
-}
+void gameFolder(const testing::TemporaryFolder& root) { testing::GameFolder::write(root); }
 
 std::vector<std::string> entries(const fs::path& folder)
 {
@@ -145,7 +135,8 @@ std::function<void(const fs::path&)> gameHolds(std::vector<std::string> names)
     };
 }
 
-const std::vector<std::string> everythingButMarkers { "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System", "save" };
+const std::vector<std::string> everythingButMarkers { ".hidden", "Elsewhere", "MODS", "Save", "System", "kelvanedata",
+    "readme.txt" };
 
 void unremovableFolder(const testing::TemporaryFolder& root)
 {
@@ -153,14 +144,14 @@ void unremovableFolder(const testing::TemporaryFolder& root)
     root.write("game/Bin/x.dll", "x");
     root.write("game/Zzz.txt", "z");
     giveToNobody(root / "game");
-    for (const char* name : { ".kv1-installed", ".kv1-installing", "Aaa.txt", "Zzz.txt", "Link" })
+    for (const char* name : { ".kv1-installed", ".kv1-installing", ".hidden", "Zzz.txt", "Elsewhere" })
         giveToNobody(root / "game" / name);
     fs::permissions(root / "game/Bin", fs::perms(0555));
 }
 
 INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
     ::testing::Values(ModeCase { "KeepLeavesTheUsersFolders", { "--remove-game", "{root}/game", "keep" }, gameFolder,
-                          "OK\n", 0, gameHolds({ "KELVANEDATA", "Mods", "save" }) },
+                          "OK\n", 0, gameHolds({ "MODS", "Save", "kelvanedata" }) },
         ModeCase { "AllDeletesTheFolder", { "--remove-game", "{root}/game", "all" }, gameFolder, "OK\n", 0,
             [](const fs::path& root) {
                 EXPECT_FALSE(present(root / "game"));
@@ -177,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(RemoveGame, MaintenanceMode,
             [](const fs::path& root) { EXPECT_EQ(contents(root / "game"), "x"); } },
         ModeCase { "AnEntryThatCannotGo", { "--remove-game", "{root}/game", "keep" }, unremovableFolder,
             "FAIL {root}/game/Bin/x.dll: Permission denied\n", 1,
-            gameHolds({ "Bin", "KELVANEDATA", "Link", "Mods", "System", "Zzz.txt", "save" }), true },
+            gameHolds({ "Bin", "Elsewhere", "MODS", "Save", "System", "Zzz.txt", "kelvanedata", "readme.txt" }), true },
         ModeCase { "AMarkerThatCannotGo", { "--remove-game", "{root}/game", "all" },
             [](const auto& root) {
                 gameFolder(root);
                 fs::permissions(root / "game", fs::perms(0555));
             },
             "FAIL {root}/game/.kv1-installed: Permission denied\n", 1,
-            gameHolds(
-                { ".kv1-installed", ".kv1-installing", "Aaa.txt", "KELVANEDATA", "Link", "Mods", "System", "save" }),
+            gameHolds({ ".hidden", ".kv1-installed", ".kv1-installing", "Elsewhere", "MODS", "Save", "System",
+                "kelvanedata", "readme.txt" }),
             true }),
     [](const auto& info) { return info.param.name; });
 

@@ -1,5 +1,6 @@
 #include "core/files.h"
 #include "core/game_removal.h"
+#include "game_folder.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,7 @@ namespace fs = std::filesystem;
 
 bool present(const fs::path& path) { return fs::symlink_status(path).type() != fs::file_type::not_found; }
 
-// A game folder as the setup tool leaves it, plus a link to a folder of the user's elsewhere.
-struct GameFolder {
-    testing::TemporaryFolder root;
-    fs::path game = root.folder("game");
-    fs::path outside = root.write("outside/letter.txt", "mine").parent_path();
-    GameFolder()
-    {
-        root.write("game/.kv1-installed", "edition=US 1.53\n");
-        root.write("game/.kv1-installing/partial", "x");
-        root.write("game/Save/save0.kv1sav", "s");
-        root.write("game/kelvanedata/DefUser.ini", "d");
-        root.write("game/MODS/Big/a.u", "m");
-        root.write("game/System/Engine.u", "e");
-        root.write("game/.hidden", "h");
-        root.write("game/readme.txt", "r");
-        fs::create_directory_symlink(outside, game / "Elsewhere");
-    }
-};
+using testing::GameFolder;
 
 // Records what it is given, then deletes it.
 struct RecordingDisposal {

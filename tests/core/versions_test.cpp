@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionOrder,
 TEST(VersionParts, SplitsCoreAndPrerelease)
 {
     auto split = parts("1..x.3-rc..1-2+build-7.8");
-    EXPECT_EQ(split.nums, (std::vector<std::int64_t> { 1, 0, 3 }));
-    EXPECT_EQ(split.pre, (std::vector<std::string> { "rc", "", "1-2" }));
-    EXPECT_EQ(parts("1.0-").pre, (std::vector<std::string> { "" }));
-    EXPECT_TRUE(parts("").nums.empty());
-    EXPECT_TRUE(parts("").pre.empty());
-    EXPECT_TRUE(parts("+1-2").nums.empty());
+    EXPECT_EQ(split.numbers, (std::vector<std::int64_t> { 1, 0, 3 }));
+    EXPECT_EQ(split.prerelease, (std::vector<std::string> { "rc", "", "1-2" }));
+    EXPECT_EQ(parts("1.0-").prerelease, (std::vector<std::string> { "" }));
+    EXPECT_TRUE(parts("").numbers.empty());
+    EXPECT_TRUE(parts("").prerelease.empty());
+    EXPECT_TRUE(parts("+1-2").numbers.empty());
 }
 
 TEST(VersionInteger, AcceptsOneSignAndDigitsInRange)
