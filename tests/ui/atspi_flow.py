@@ -31,7 +31,7 @@ def main():
     copy = os.path.join(home, "copies", "Sample Game")
     subprocess.run([os.path.join(SOURCE, "scripts", "make-sample-game"), copy, "--edition", "US 1.53: exact"],
                    check=True)
-    game = os.path.join(home, "Library", "Application Support", "Kelvane", "game")
+    game = os.path.join(home, ".local", "share", "Kelvane", "game")
     display = f":{300 + os.getpid() % 100}"
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             stderr=subprocess.DEVNULL)
