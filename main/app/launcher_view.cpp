@@ -82,7 +82,8 @@ void Launcher::shown()
 
 void Launcher::about()
 {
-    m_services.about({ QStringLiteral("Kelvane Launcher"), QString::fromStdString(m_version), credits() });
+    // The panel shows the bundle's own version, as the header does, and none when Info.plist names none.
+    m_services.about({ QStringLiteral("Kelvane Launcher"), versionText().trimmed(), credits() });
 }
 
 } // namespace kelvane

@@ -138,6 +138,9 @@ private slots:
         fixture.open();
         QCOMPARE(fixture.item("version")->property("text").toString(),
             withVersion ? QStringLiteral("Kelvane 2.1.0") : QStringLiteral("Kelvane"));
+        // The about panel reads the same value: no version line rather than a made-up one.
+        fixture.launcher->about();
+        QCOMPARE(fixture.services.aboutPanels.back().version, withVersion ? QStringLiteral("2.1.0") : QString());
     }
 
     void updateBarOffersTheRelease()
