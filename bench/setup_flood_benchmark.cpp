@@ -3,6 +3,7 @@
 // so both see the same machine; the medians and their ratio are printed, and every line must arrive.
 
 #include "app/launcher.h"
+#include "bench_support.h"
 #include "core/locations.h"
 
 #include <QCoreApplication>
@@ -15,27 +16,6 @@
 #include <fstream>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-class SilentServices final : public kelvane::PlatformServices {
-public:
-    kelvane::ConfirmationAnswer confirm(const kelvane::Confirmation&) override { return {}; }
-    void inform(const QString&) override { }
-    QList<QUrl> chooseItems(const QString&) override { return {}; }
-    bool moveToTrash(const QString&, QString&) override { return false; }
-    void open(const QUrl&) override { }
-    void about(const kelvane::AboutPanel&) override { }
-    void quit() override { }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,7 +35,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<double> floor, launcher;
     long long lines = 0;
-    SilentServices services;
+    bench::SilentServices services;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         QProcess alone;
@@ -86,7 +66,7 @@ int main(int argc, char** argv)
     }
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
-    double alone = median(floor), driven = median(launcher);
+    double alone = bench::median(floor), driven = bench::median(launcher);
     std::printf("flood to /dev/null median %.1f ms, through the Launcher median %.1f ms, ratio %.2f (%d rounds, %lld "
                 "lines handled)\n",
         alone, driven, driven / alone, rounds, lines);

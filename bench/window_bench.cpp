@@ -9,6 +9,7 @@
 // main thread could not paint.
 
 #include "app/launcher.h"
+#include "bench_support.h"
 #include "core/locations.h"
 #include "main_window.h"
 
@@ -27,23 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentServices final : public kelvane::PlatformServices {
-public:
-    kelvane::ConfirmationAnswer confirm(const kelvane::Confirmation&) override { return {}; }
-    void inform(const QString&) override { }
-    QList<QUrl> chooseItems(const QString&) override { return {}; }
-    bool moveToTrash(const QString&, QString&) override { return false; }
-    void open(const QUrl&) override { }
-    void about(const kelvane::AboutPanel&) override { }
-    void quit() override { }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Frames of a shown window, asked for at the display's rate; the longest gap between two.
 class FrameWatch {
@@ -100,7 +84,7 @@ int firstFrame(const fs::path& bundle, int rounds)
     std::ofstream(game / ".kv1-installed") << "edition=US 1.53: exact\n";
     makeMods(game / "Mods-10", 10);
     makeMods(game / "Mods-1000", 1000);
-    SilentServices services;
+    bench::SilentServices services;
     std::vector<double> times[2];
     for (int round = 0; round < 2 * rounds; ++round) {
         int size = round % 2 ? 1000 : 10;
@@ -119,7 +103,7 @@ int firstFrame(const fs::path& bundle, int rounds)
             return std::fprintf(stderr, "%zu mods listed, %d expected\n", launcher.mods().size(), size), 1;
         fs::rename(kelvane::modsURL(), game / ("Mods-" + std::to_string(size)));
     }
-    double few = median(times[0]), many = median(times[1]);
+    double few = bench::median(times[0]), many = bench::median(times[1]);
     std::printf("first frame: 10 mods median %.1f ms, 1,000 mods median %.1f ms, ratio %.2f (%d rounds each)\n", few,
         many, many / few, rounds);
     return 0;
@@ -129,7 +113,7 @@ int flood(const fs::path& bundle, int rounds)
 {
     fs::path runtime = bundle / "Contents" / "Resources" / kelvane::runtimeName;
     fs::create_symlink(FLOOD_SETUP_PATH, runtime / "KV1Setup");
-    SilentServices services;
+    bench::SilentServices services;
     kelvane::Launcher launcher(services, bundle);
     kelvane::MainWindow window(launcher);
     window.show();
@@ -162,16 +146,16 @@ int flood(const fs::path& bundle, int rounds)
             return std::fprintf(stderr, "round %d: %lld progress lines reached handle\n", round, changes), 1;
         fs::remove(kelvane::gameURL() / ".kv1-installed");
     }
-    double floor = median(alone), followed = median(driven);
+    double floor = bench::median(alone), followed = bench::median(driven);
     std::printf("flood with the window shown: tool to /dev/null median %.1f ms, through the window's Launcher median "
                 "%.1f ms, ratio %.2f; longest frame gap median %.1f ms, worst %.1f ms (%d rounds)\n",
-        floor, followed, followed / floor, median(gaps), *std::max_element(gaps.begin(), gaps.end()), rounds);
+        floor, followed, followed / floor, bench::median(gaps), *std::max_element(gaps.begin(), gaps.end()), rounds);
     return 0;
 }
 
 int refresh(const fs::path& bundle, int rounds)
 {
-    SilentServices services;
+    bench::SilentServices services;
     std::ofstream(kelvane::gameURL() / ".kv1-installed") << "edition=US 1.53: exact\n";
     kelvane::Launcher installed(services, bundle);
     kelvane::MainWindow window(installed);
@@ -195,7 +179,8 @@ int refresh(const fs::path& bundle, int rounds)
     }
     std::printf("refresh with the window shown, %zu mods: press returned in median %.1f ms; longest frame gap median "
                 "%.1f ms, worst %.1f ms (%d rounds)\n",
-        installed.mods().size(), median(scans), median(gaps), *std::max_element(gaps.begin(), gaps.end()), rounds);
+        installed.mods().size(), bench::median(scans), bench::median(gaps), *std::max_element(gaps.begin(), gaps.end()),
+        rounds);
     return 0;
 }
 

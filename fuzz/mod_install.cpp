@@ -3,6 +3,7 @@
 #include "core/mod_install.h"
 
 #include "core/files.h"
+#include "core/tree_removal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (name->empty() || name->starts_with('.') || entries(mods) != 1
             || !std::filesystem::is_directory(std::filesystem::symlink_status(mods / *name)))
             std::abort();
-        kelvane::removeItem(mods / *name);
+        (void)kelvane::deletePathPermanently(mods / *name);
     } else if (entries(mods) != 0) {
         std::abort();
     }

@@ -5,12 +5,6 @@
 
 namespace kelvane {
 
-namespace {
-
-QString toQString(const std::string& text) { return QString::fromStdString(text); }
-
-} // namespace
-
 void Launcher::announceViewChanges()
 {
     for (auto field : { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged,
@@ -35,24 +29,30 @@ void Launcher::announceViewChanges()
 
 bool Launcher::setup() const { return showsSetup(m_installed, m_running, !m_inputs.isEmpty()); }
 
-QString Launcher::statusText() const { return toQString(statusRow(m_running, m_playing, m_installed).text); }
+QString Launcher::statusText() const
+{
+    return QString::fromStdString(statusRow(m_running, m_playing, m_installed).text);
+}
 
-QString Launcher::statusColour() const { return toQString(statusRow(m_running, m_playing, m_installed).colour); }
+QString Launcher::statusColour() const
+{
+    return QString::fromStdString(statusRow(m_running, m_playing, m_installed).colour);
+}
 
 QString Launcher::updateOffer() const
 {
-    return m_newer ? toQString(kelvane::updateOffer(m_newer->version)) : QString();
+    return m_newer ? QString::fromStdString(kelvane::updateOffer(m_newer->version)) : QString();
 }
 
 bool Launcher::updateAllowed() const { return !m_running && !m_playing; }
 
-QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(m_playing)); }
+QString Launcher::updateHelp() const { return QString::fromStdString(kelvane::updateHelp(m_playing)); }
 
 QVariantMap Launcher::editionLabel(const QString& edition) const
 {
     EditionLabel label = kelvane::editionLabel(edition.toStdString());
-    return { { "name", toQString(label.name) }, { "word", toQString(label.chip.text) },
-        { "colour", toQString(label.chip.colour) } };
+    return { { "name", QString::fromStdString(label.name) }, { "word", QString::fromStdString(label.chip.text) },
+        { "colour", QString::fromStdString(label.chip.colour) } };
 }
 
 QList<QUrl> Launcher::fileLocations(const QList<QUrl>& locations) const
@@ -83,7 +83,8 @@ void Launcher::shown()
 
 void Launcher::about()
 {
-    m_services.about({ QStringLiteral("Kelvane Launcher"), QString::fromStdString(m_version), credits() });
+    // The panel shows the bundle's own version, as the header does, and none when Info.plist names none.
+    m_services.about({ QStringLiteral("Kelvane Launcher"), versionText().trimmed(), credits() });
 }
 
 } // namespace kelvane

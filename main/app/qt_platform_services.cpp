@@ -92,7 +92,7 @@ void QtPlatformServices::about(const AboutPanel& panel)
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("About ") + panel.name);
     box.setTextFormat(Qt::PlainText);
-    box.setText(panel.name + QStringLiteral("\nVersion ") + panel.version);
+    box.setText(panel.version.isEmpty() ? panel.name : panel.name + QStringLiteral("\nVersion ") + panel.version);
     // The credits name the game folder, which may hold anything a path can; the label shows it as it is.
     box.setInformativeText(panel.credits);
     if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))

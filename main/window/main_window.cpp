@@ -29,7 +29,7 @@ void prepareApplication(const std::filesystem::path& resources)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QString folder = QString::fromStdString(resources.string());
     QFontDatabase::addApplicationFont(folder + QStringLiteral("/fonts/MaterialIcons-Regular.ttf"));
-    QString icon = folder + QStringLiteral("/kelvane.png");
+    QString icon = folder + QStringLiteral("/org.kelvane.launcher.png");
     if (QFileInfo::exists(icon))
         QGuiApplication::setWindowIcon(QIcon(icon));
     installAccessibility();

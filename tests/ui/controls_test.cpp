@@ -74,7 +74,9 @@ class ControlsTest : public QObject {
 
     QColor colourAt(QQuickItem* item, QPointF point) const
     {
-        return pixelAt(grabLogical(m_view.get()), item->mapToScene(point));
+        // Grabbing lays the window out first, so the position is read after it.
+        QImage picture = grabLogical(m_view.get());
+        return pixelAt(picture, item->mapToScene(point));
     }
 
 private slots:

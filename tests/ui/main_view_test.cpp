@@ -95,9 +95,10 @@ private slots:
 
         QTRY_COMPARE(fixture.item("status")->property("text").toString(), status);
         QCOMPARE(launcher.property("setup").toBool(), setup);
+        QImage picture = fixture.grab();
         QQuickItem* dot = fixture.item("statusDot");
         QPointF centre = dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2));
-        QVERIFY(near(pixelAt(fixture.grab(), centre), theme(colour.toLatin1())));
+        QVERIFY(near(pixelAt(picture, centre), theme(colour.toLatin1())));
         QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::StatusBar, status));
         fixture.screenshot("status-" + state);
     }
@@ -137,6 +138,9 @@ private slots:
         fixture.open();
         QCOMPARE(fixture.item("version")->property("text").toString(),
             withVersion ? QStringLiteral("Kelvane 2.1.0") : QStringLiteral("Kelvane"));
+        // The about panel reads the same value: no version line rather than a made-up one.
+        fixture.launcher->about();
+        QCOMPARE(fixture.services.aboutPanels.back().version, withVersion ? QStringLiteral("2.1.0") : QString());
     }
 
     void updateBarOffersTheRelease()
@@ -359,9 +363,11 @@ private slots:
         QTRY_VERIFY(fixture.item("update")->hasActiveFocus());
         QVERIFY(accessibleNode(fixture.window.get(), QAccessible::Button, "Update").state.focused);
         // The gold ring just outside the focused button.
+        // Grabbing lays the window out first, so positions are read after it.
+        QImage picture = fixture.grab();
         QQuickItem* update = fixture.item("update");
         QPointF ring = update->mapToScene(QPointF(-2, update->height() / 2));
-        QVERIFY(near(pixelAt(fixture.grab(), ring), theme("#d9a955"), 12));
+        QVERIFY(near(pixelAt(picture, ring), theme("#d9a955"), 12));
         fixture.screenshot("focus-update");
 
         QTest::keyClick(fixture.window.get(), Qt::Key_Backtab);

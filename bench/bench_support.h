@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/platform_services.h"
+
+#include <algorithm>
+#include <vector>
+
+// What the benchmarks share: a desktop that answers nothing, and the median they report.
+namespace bench {
+
+class SilentServices final : public kelvane::PlatformServices {
+public:
+    kelvane::ConfirmationAnswer confirm(const kelvane::Confirmation&) override { return {}; }
+    void inform(const QString&) override { }
+    QList<QUrl> chooseItems(const QString&) override { return {}; }
+    bool moveToTrash(const QString&, QString&) override { return false; }
+    void open(const QUrl&) override { }
+    void about(const kelvane::AboutPanel&) override { }
+    void quit() override { }
+};
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace bench
