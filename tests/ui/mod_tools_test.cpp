@@ -184,9 +184,10 @@ private slots:
         writeInstallMarker("UK 1.1: supported");
         std::filesystem::create_directories(gameURL() / "System");
         makeMod("Hats");
-        // One unpacked a level too deep, which the fix repairs; one with loose files, which it cannot.
+        // One unpacked a level too deep, which the fix repairs; one whose folder holds no game folder, which it
+        // cannot.
         writeText(modsURL() / "Boxed" / "Boxed" / "System" / "Boxed.u", "code");
-        writeText(modsURL() / "Loose" / "Loose.u", "code");
+        writeText(modsURL() / "Loose" / "Stuff" / "Loose.u", "code");
         writeText(modsIniURL(), "[Mods]\nEnabled=Loose\nEnabled=Boxed\n");
         WindowFixture fixture;
         fixture.open();
@@ -204,6 +205,7 @@ private slots:
             if (fixable)
                 fixButton = child(line, "fix");
         }
+        QCOMPARE(notice.size(), 2);
         QCOMPARE(fixes, 1);
         AccessibleNode fix = accessibleNode(fixture.window.get(), QAccessible::Button, "Fix");
         QCOMPARE(fix.description, QStringLiteral("Move the folders inside Boxed up into the mod"));
