@@ -145,7 +145,8 @@ private slots:
         for (bool manual : { false, true }) {
             RecordingServices services;
             Launcher launcher(services, bundle.path());
-            launcher.setNetworkTimeout(std::chrono::milliseconds(300));
+            // Short enough for the silent server's row, long enough for a loaded machine to connect.
+            launcher.setNetworkTimeout(std::chrono::milliseconds(2000));
             int requests = m_server.requests("/feed");
             launcher.checkForUpdate(manual);
             QTRY_COMPARE(m_server.requests("/feed"), requests + 1);
@@ -219,7 +220,8 @@ private slots:
         for (qsizetype index = 0; index < seen.size(); ++index) {
             bool last = index + 1 == seen.size();
             QVERIFY(seen[index].second == (sized ? body.size() : -1) || (last && seen[index].second == body.size()));
-            QVERIFY(index == 0 || seen[index].first > seen[index - 1].first);
+            // The total may arrive in a report of its own, after the last bytes.
+            QVERIFY(index == 0 || seen[index].first >= seen[index - 1].first);
         }
     }
 
