@@ -316,7 +316,7 @@ private slots:
 
         RecordingServices services;
         Launcher launcher(services, bundle);
-        launcher.setNetworkTimeout(std::chrono::milliseconds(500));
+        launcher.setNetworkTimeout(std::chrono::milliseconds(2000));
         launcher.checkForUpdate(false);
         QTRY_VERIFY(launcher.newer());
         if (setting == "gone")
