@@ -1,3 +1,4 @@
+#include "folder_listing.h"
 #include "game_folder.h"
 #include "run_launcher.h"
 #include "temporary_folder.h"
@@ -119,19 +120,10 @@ INSTANTIATE_TEST_SUITE_P(PadReset, MaintenanceMode,
 
 void gameFolder(const testing::TemporaryFolder& root) { testing::GameFolder::write(root); }
 
-std::vector<std::string> entries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::function<void(const fs::path&)> gameHolds(std::vector<std::string> names)
 {
     return [=](const fs::path& root) {
-        EXPECT_EQ(entries(root / "game"), names);
+        EXPECT_EQ(testing::names(root / "game"), names);
         EXPECT_EQ(contents(root / "outside/letter.txt"), "mine");
     };
 }

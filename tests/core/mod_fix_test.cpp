@@ -1,6 +1,7 @@
 #include "core/misplaced_files.h"
 #include "core/mod_fix.h"
 #include "core/mods_scan.h"
+#include "folder_listing.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,7 @@ namespace kelvane {
 namespace {
 
 using testing::TemporaryFolder;
-
-// Every path below the folder, folders ending in "/", sorted.
-std::vector<std::string> tree(const std::filesystem::path& folder)
-{
-    std::vector<std::string> paths;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
-        paths.push_back(item.path().lexically_relative(folder).string() + (item.is_directory() ? "/" : ""));
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
+using testing::tree;
 
 class ModFix : public ::testing::Test {
 protected:

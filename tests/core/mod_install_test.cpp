@@ -1,5 +1,6 @@
 #include "core/files.h"
 #include "core/mod_install.h"
+#include "folder_listing.h"
 #include "temporary_folder.h"
 #include "test_package.h"
 
@@ -8,29 +9,11 @@
 namespace kelvane {
 namespace {
 
+using testing::names;
 using testing::TemporaryFolder;
+using testing::tree;
 using testing::ZipEntry;
 using Type = ZipEntry::Type;
-
-// Every path below the folder, hidden ones included, folders ending in "/", sorted.
-std::vector<std::string> tree(const std::filesystem::path& folder)
-{
-    std::vector<std::string> paths;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
-        paths.push_back(item.path().lexically_relative(folder).string() + (item.is_directory() ? "/" : ""));
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-// The names directly in a folder, hidden ones included, sorted.
-std::vector<std::string> names(const std::filesystem::path& folder)
-{
-    std::vector<std::string> found;
-    for (const auto& item : std::filesystem::directory_iterator(folder))
-        found.push_back(item.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 class InstallingMods : public ::testing::Test {
 protected:

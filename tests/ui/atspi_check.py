@@ -6,6 +6,7 @@ temporary home and a feed on 127.0.0.1 that offers a release without a package, 
 AT-SPI by its accessible names, clicks "Update" at its on-screen extents and reads the error banner it
 brings, then presses the banner's "More" through the accessibility action and finds "Less".
 """
+import contextlib
 import http.server
 import json
 import os
@@ -73,43 +74,58 @@ def named(app, role, name):
     return None
 
 
-def main():
-    launcher = sys.argv[1]
-    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    home = tempfile.mkdtemp(prefix="kelvane-atspi-")
-    display = f":{90 + os.getpid() % 100}"
+def act(node, action):
+    names = [node.get_action_name(index) for index in range(node.get_n_actions())]
+    if action not in names:
+        sys.exit(f"FAIL: {node.get_name()!r} offers no {action} action, only {names}")
+    node.do_action(names.index(action))
+
+
+@contextlib.contextmanager
+def launched(launcher, arguments, home, display, **settings):
+    """The launcher on its own Xvfb display with accessibility on and its folders under home."""
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             stderr=subprocess.DEVNULL)
     environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=f"{home}/.local/share",
                        XDG_STATE_HOME=f"{home}/.local/state", QT_QPA_PLATFORM="xcb",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                       KELVANE_RELEASES_URL=f"http://127.0.0.1:{server.server_port}/feed", no_proxy="127.0.0.1")
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", no_proxy="127.0.0.1",
+                       **settings)
     time.sleep(1)
-    window = subprocess.Popen([launcher], env=environment)
+    window = subprocess.Popen([launcher, *arguments], env=environment)
     try:
-        app = wait_for("the application Kelvane Launcher", application)
-        wait_for("the status line", lambda: named(app, Atspi.Role.STATUS_BAR, "Not installed"))
-        frame = wait_for("the launcher's frame", lambda: named(app, Atspi.Role.FRAME, "Kelvane Launcher"))
-        update = wait_for("the Update button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Update"))
-        if not update.get_state_set().contains(Atspi.StateType.ENABLED):
-            sys.exit("FAIL: Update is not enabled")
-        extents = update.get_extents(Atspi.CoordType.SCREEN)
-        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=environment, check=True)
-        wait_for("the error banner", lambda: named(app, Atspi.Role.LABEL, UNVERIFIABLE))
-        more = wait_for("More", lambda: named(app, Atspi.Role.PUSH_BUTTON, "More"))
-        actions = [more.get_action_name(index) for index in range(more.get_n_actions())]
-        more.do_action(actions.index("Press"))
-        wait_for("Less", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Less"))
-        print(f"window {frame.get_name()!r}: clicked Update, pressed More, found Less")
+        yield environment
     finally:
         window.terminate()
         window.wait(10)
         xvfb.terminate()
         xvfb.wait(10)
-        server.shutdown()
         subprocess.run(["rm", "-rf", home])
+
+
+def main():
+    launcher = sys.argv[1]
+    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    home = tempfile.mkdtemp(prefix="kelvane-atspi-")
+    feed = f"http://127.0.0.1:{server.server_port}/feed"
+    try:
+        with launched(launcher, [], home, f":{90 + os.getpid() % 100}", KELVANE_RELEASES_URL=feed) as environment:
+            app = wait_for("the application Kelvane Launcher", application)
+            wait_for("the status line", lambda: named(app, Atspi.Role.STATUS_BAR, "Not installed"))
+            frame = wait_for("the launcher's frame", lambda: named(app, Atspi.Role.FRAME, "Kelvane Launcher"))
+            update = wait_for("the Update button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Update"))
+            if not update.get_state_set().contains(Atspi.StateType.ENABLED):
+                sys.exit("FAIL: Update is not enabled")
+            extents = update.get_extents(Atspi.CoordType.SCREEN)
+            x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=environment, check=True)
+            wait_for("the error banner", lambda: named(app, Atspi.Role.LABEL, UNVERIFIABLE))
+            more = wait_for("More", lambda: named(app, Atspi.Role.PUSH_BUTTON, "More"))
+            act(more, "Press")
+            wait_for("Less", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Less"))
+            print(f"window {frame.get_name()!r}: clicked Update, pressed More, found Less")
+    finally:
+        server.shutdown()
     print("1 passed, 0 failed")
 
 

@@ -11,18 +11,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
-from atspi_check import Atspi, application, named, wait_for
+from atspi_check import Atspi, act, application, launched, named, wait_for
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-
-def act(node, action):
-    names = [node.get_action_name(index) for index in range(node.get_n_actions())]
-    if action not in names:
-        sys.exit(f"FAIL: {node.get_name()!r} offers no {action} action, only {names}")
-    node.do_action(names.index(action))
 
 
 def main():
@@ -32,17 +24,8 @@ def main():
     subprocess.run([os.path.join(SOURCE, "scripts", "make-sample-game"), copy, "--edition", "US 1.53: exact"],
                    check=True)
     game = os.path.join(home, ".local", "share", "Kelvane", "game")
-    display = f":{300 + os.getpid() % 100}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stderr=subprocess.DEVNULL)
-    environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=f"{home}/.local/share",
-                       XDG_STATE_HOME=f"{home}/.local/state", QT_QPA_PLATFORM="xcb",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                       KELVANE_RELEASES_URL="http://127.0.0.1:9/feed", KELVANE_STANDIN_SECONDS="4",
-                       no_proxy="127.0.0.1")
-    time.sleep(1)
-    window = subprocess.Popen([launcher, copy], env=environment)
-    try:
+    with launched(launcher, [copy], home, f":{300 + os.getpid() % 100}",
+                  KELVANE_RELEASES_URL="http://127.0.0.1:9/feed", KELVANE_STANDIN_SECONDS="4"):
         app = wait_for("the application Kelvane Launcher", application)
         wait_for("the sample copy among the inputs", lambda: named(app, Atspi.Role.LABEL, "Sample Game"))
         install = wait_for("the Install button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Install"))
@@ -71,12 +54,6 @@ def main():
         act(play, "Press")
         wait_for("the status Playing", lambda: named(app, Atspi.Role.STATUS_BAR, "Playing"))
         print("installed the sample copy, switched on a mod (Mods.ini changed), started the game: Playing")
-    finally:
-        window.terminate()
-        window.wait(10)
-        xvfb.terminate()
-        xvfb.wait(10)
-        subprocess.run(["rm", "-rf", home])
     print("1 passed, 0 failed")
 
 
