@@ -5,8 +5,10 @@
 #include "core/files.h"
 #include "core/tree_removal.h"
 
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -37,6 +39,17 @@ std::size_t entries(const std::filesystem::path& folder)
 }
 
 } // namespace
+
+// Mods are installed from the window, which takes the user's UTF-8 locale from the environment. Under the
+// C locale libarchive converts no name outside ASCII, and every such archive would be refused unexplored.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!std::setlocale(LC_ALL, "C.UTF-8")) {
+        std::fputs("mod_install: the C.UTF-8 locale is missing\n", stderr);
+        std::abort();
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -148,6 +148,12 @@ TEST(BundleSeal, ReadsOnlyWellFormedSeals)
                  + "</data><key>symlink</key><string>b</string></dict>"),
          })
         EXPECT_EQ(parseSeal(bad), std::nullopt) << bad;
+    std::string opened, closed;
+    for (int level = 0; level < 100000; ++level) {
+        opened += "<key>a</key><dict>";
+        closed += "</dict>";
+    }
+    EXPECT_EQ(parseSeal(sealWith(opened + closed)), std::nullopt) << "an entry nested far too deep";
 }
 
 // The seal is XML only: libplist's binary reader accepts keys it cannot later hand out without aborting.

@@ -42,6 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Logs, ErrorLine,
         ErrorCase { "empty_log", { "" }, 5, std::nullopt }),
     [](const auto& info) { return std::string(info.param.title); });
 
+TEST(ErrorLine, LaterLineWinsAcrossAMegabyteOfLineFeeds)
+{
+    EXPECT_EQ(errorLine("[Mods] first" + std::string(1 << 20, '\n') + "[Mods] last", 5), "[Mods] last");
+}
+
 TEST(ErrorBanner, WithAndWithoutALine)
 {
     EXPECT_EQ(errorBanner("[Crash]  boom here \t ", 139, "L."),

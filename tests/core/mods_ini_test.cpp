@@ -88,6 +88,19 @@ TEST(ModsIni, MixedLineEndingsReadBackOnlyTheNewEntries)
     EXPECT_EQ(enabledMods(withEnabledMods(ini, {})), std::vector<std::string> {});
 }
 
+// Compared whole rather than with EXPECT_EQ: a diff of a million lines would not end.
+TEST(ModsIni, AMegabyteOfBlankLinesInTheSection)
+{
+    std::string blanks;
+    for (int line = 0; line < 1 << 18; ++line)
+        blanks += " \t\n";
+    std::string ini = "[Mods]\nEnabled=A\n" + blanks + "Enabled=C\n\n\n[Other]\nK=1\n";
+    EXPECT_EQ(enabledMods(ini), (std::vector<std::string> { "A", "C" }));
+    std::string rewritten = withEnabledMods(ini, { "B", "A" });
+    EXPECT_TRUE(rewritten == "[Mods]\nEnabled=B\nEnabled=A\n" + blanks + "\n\n[Other]\nK=1\n");
+    EXPECT_EQ(enabledMods(rewritten), (std::vector<std::string> { "B", "A" }));
+}
+
 TEST(ModsIni, WritableNames)
 {
     for (const char* name : { "Hats", "Caf\u00E9", "a=b", "[x]", "in side" })

@@ -82,6 +82,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, PadDropCases,
             "GamepadBindingsSaved=1\n[Kelvanes]\nGamepadBindingsSaved=1", 0 }),
     [](const auto& info) { return info.param.name; });
 
+// Compared whole rather than with EXPECT_EQ: a diff of a million lines would not end.
+TEST(PadDrop, KeysAroundAMegabyteOfLineFeeds)
+{
+    std::string lineFeeds(1 << 20, '\n');
+    PadDrop dropped = padDrop("[Engine.Input]\nJoyX=1" + lineFeeds + "JoyY=2", defUser().section, defUser().key);
+    EXPECT_EQ(dropped.removed, 2);
+    EXPECT_TRUE(dropped.text == "[Engine.Input]" + lineFeeds.substr(1));
+}
+
 struct SettingsFixture {
     testing::TemporaryFolder root;
     std::filesystem::path game = root.folder("game");

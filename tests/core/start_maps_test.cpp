@@ -31,6 +31,15 @@ TEST(FileTypeTable, ReadsSearchPathsOfTheCoreSystemSection)
     EXPECT_EQ(parseFileTypeTable(""), (FileTypeTable { { ".int", "System" } }));
 }
 
+TEST(FileTypeTable, SearchPathAfterAMegabyteOfLineBreaks)
+{
+    std::string ini = "[Core.System]\n";
+    for (int line = 0; line < 1 << 19; ++line)
+        ini += "\r\n";
+    EXPECT_EQ(parseFileTypeTable(ini + "Paths=../Maps/*.unr\n"),
+        (FileTypeTable { { ".int", "System" }, { ".unr", "Maps" } }));
+}
+
 TEST(FileTypeTable, FoundInEitherSystemFolder)
 {
     TemporaryFolder game;
