@@ -1,6 +1,7 @@
 // Engine logs can be empty, huge or garbage. The first four bytes pick the exit code, the rest is the log;
 // whatever is picked must be a line of the log that passes the test for that code.
 #include "core/engine_errors.h"
+#include "core/lines.h"
 #include "core/text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The game's Default.ini is outside input read as ISO Latin-1: any bytes must give a table that keeps its
 // fixed first entry and holds only lower-case extensions outside the Save folder.
-#include "core/start_maps.h"
+#include "core/file_types.h"
 #include "core/unicode_text.h"
 
 #include <cstddef>

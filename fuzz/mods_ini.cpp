@@ -3,6 +3,7 @@
 // read back first, in order and once each, and a second rewrite must change nothing.
 #include "core/mods_ini.h"
 
+#include "core/lines.h"
 #include "core/text.h"
 #include "core/unicode_text.h"
 

@@ -1,5 +1,6 @@
 // Settings files are the engine's and the user's to edit: whatever they hold, only whole matching lines
 // may go, and every kept line must come back byte for byte, in order.
+#include "core/lines.h"
 #include "core/settings_reset.h"
 #include "core/text.h"
 

@@ -60,16 +60,16 @@ void Launcher::removeGame()
     });
     if (!answer.confirmed)
         return;
-    RemovalResult failure = kelvane::removeGame(
-        gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> RemovalResult {
+    std::optional<Failure> failure = kelvane::removeGame(
+        gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> std::optional<Failure> {
             QString reason;
             if (m_services.moveToTrash(QString::fromStdString(item.string()), reason))
                 return std::nullopt;
-            return RemovalError { item.string() + ": " + reason.toStdString() };
+            return Failure { item.string() + ": " + reason.toStdString() };
         }));
     setInstalled(isInstalled());
     if (failure) {
-        setError(QStringLiteral("Could not remove the game: ") + QString::fromStdString(failure->description));
+        setError(QStringLiteral("Could not remove the game: ") + QString::fromStdString(failure->text));
         return;
     }
     setEdition(std::nullopt);

@@ -62,7 +62,7 @@ void Launcher::addNextMod()
     connect(unpacking, &QFutureWatcherBase::finished, this, [this, unpacking] {
         ModInstall result = unpacking->result();
         unpacking->deleteLater();
-        if (const auto* failure = std::get_if<ModInstallError>(&result))
+        if (const auto* failure = std::get_if<Failure>(&result))
             setError(QString::fromStdString(failure->text));
         loadMods();
         addNextMod();

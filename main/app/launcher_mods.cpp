@@ -2,7 +2,7 @@
 #include "app/qt_conversions.h"
 #include "core/locations.h"
 #include "core/mods_ini.h"
-#include "core/mods_scan.h"
+#include "core/mods_refresh.h"
 #include "core/save_slots.h"
 #include "core/text.h"
 
@@ -158,9 +158,9 @@ void Launcher::moveMod(const QString& name, qint64 by)
 
 void Launcher::saveMods()
 {
-    std::optional<std::string> refusal = saveEnabledMods(gameURL(), enabledNames(m_mods));
+    std::optional<Failure> refusal = saveEnabledMods(gameURL(), enabledNames(m_mods));
     if (refusal)
-        setError(QStringLiteral("Could not save the mod list: ") + QString::fromStdString(*refusal));
+        setError(QString::fromStdString(refusal->text));
     noteModsSeen();
     ModsRefresh refresh = refreshMods(gameURL(), m_mods);
     refreshModsNotice(refresh);

@@ -155,10 +155,10 @@ void Launcher::verifyPackage(Release release, std::string signature, std::filesy
             return;
         }
         const std::filesystem::path& verified = std::get<std::filesystem::path>(result);
-        std::error_code error = replaceBundle(bundle, verified);
+        std::optional<Failure> failure = replaceBundle(bundle, verified);
         std::filesystem::remove_all(verified.parent_path(), ignored);
-        if (error) {
-            finishUpdate(QStringLiteral("Could not update: ") + QString::fromStdString(error.message()));
+        if (failure) {
+            finishUpdate(QString::fromStdString(failure->text));
             return;
         }
         platform::Command relaunch = platform::relaunchCommand(bundle);

@@ -248,20 +248,18 @@ bool sealIsIntact(const std::filesystem::path& bundle)
     return hashFiles(*items, &*seal);
 }
 
-std::optional<std::string> writeSeal(const std::filesystem::path& bundle)
+std::optional<Failure> writeSeal(const std::filesystem::path& bundle)
 {
     auto seal = currentSeal(bundle);
     if (!seal)
-        return "the bundle holds something that cannot be sealed (an unreadable file, a special file or an "
-               "unusual name), or has no Contents folder";
+        return Failure { "the bundle holds something that cannot be sealed (an unreadable file, a special file or "
+                         "an unusual name), or has no Contents folder" };
     auto file = bundle / "Contents" / sealPath;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    if (!error)
-        error = replaceFileAtomically(file, sealText(*seal));
     if (error)
-        return file.string() + ": " + error.message();
-    return std::nullopt;
+        return Failure { file.string() + ": " + error.message(), file, error.message() };
+    return replaceFileAtomically(file, sealText(*seal));
 }
 
 } // namespace kelvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -35,7 +37,7 @@ std::optional<Seal> currentSeal(const std::filesystem::path& bundle);
 // and targets. A missing or malformed seal is a broken one.
 bool sealIsIntact(const std::filesystem::path& bundle);
 
-// Seals the bundle as it is now. The reason on failure, nothing on success.
-std::optional<std::string> writeSeal(const std::filesystem::path& bundle);
+// Seals the bundle as it is now. Nothing on success.
+std::optional<Failure> writeSeal(const std::filesystem::path& bundle);
 
 } // namespace kelvane

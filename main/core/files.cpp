@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include "core/file_descriptor.h"
+#include "core/platform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -139,13 +140,9 @@ void removeLeftovers(int folder, const std::string& name)
 // Gives the unnamed file written at descriptor a fresh temporary name in folder.
 std::error_code linkUnderTemporaryName(int descriptor, int folder, const std::string& name, std::string& linked)
 {
-    std::string self = "/proc/self/fd/" + std::to_string(descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
         linked = temporaryName(name);
-        if (::linkat(AT_FDCWD, self.c_str(), folder, linked.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return {};
-        // Without /proc, only a privileged process may link a descriptor directly.
-        if (errno == ENOENT && ::linkat(descriptor, "", folder, linked.c_str(), AT_EMPTY_PATH) == 0)
+        if (platform::nameUnnamedFile(descriptor, folder, linked.c_str()) == 0)
             return {};
         if (errno != EEXIST)
             return lastError();
@@ -167,19 +164,22 @@ int createUnderTemporaryName(int folder, const std::string& name, std::string& c
 
 } // namespace
 
-std::error_code replaceFileAtomically(const std::filesystem::path& path, std::string_view contents)
+namespace {
+
+std::error_code replaceInFolder(const std::filesystem::path& path, std::string_view contents)
 {
     std::filesystem::path parent = path.parent_path();
     std::string name = path.filename().string();
-    // O_PATH: writing in a folder needs its write and search rights, not its read right.
-    FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // Writing in a folder needs its write and search rights, not its read right.
+    FileDescriptor folder(
+        ::open(parent.empty() ? "." : parent.c_str(), platform::searchOnly | O_DIRECTORY | O_CLOEXEC));
     if (folder.value < 0)
         return lastError();
     removeLeftovers(folder.value, name);
 
     // Unnamed where the file system allows it, so that a write killed before the rename leaves nothing.
     std::string named;
-    FileDescriptor temporary(::openat(folder.value, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    FileDescriptor temporary(platform::openUnnamedFile(folder.value, 0600));
     if (temporary.value < 0) {
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return lastError();
@@ -215,6 +215,15 @@ std::error_code replaceFileAtomically(const std::filesystem::path& path, std::st
     if (::renameat(folder.value, named.c_str(), folder.value, name.c_str()) != 0)
         return fail(lastError());
     return {};
+}
+
+} // namespace
+
+std::optional<Failure> replaceFileAtomically(const std::filesystem::path& path, std::string_view contents)
+{
+    if (std::error_code error = replaceInFolder(path, contents))
+        return Failure { path.string() + ": " + error.message(), path, error.message() };
+    return std::nullopt;
 }
 
 std::vector<DirectoryEntry> directoryEntries(const std::filesystem::path& folder)

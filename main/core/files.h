@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -20,9 +22,9 @@ std::optional<std::string> readFile(
 // Replaces the file at path with contents in one step: a temporary file in the same folder is written,
 // flushed and renamed over the old one, which keeps its permissions. The temporary file has no name until
 // it is whole where the file system allows that, so a write killed midway leaves nothing behind; what an
-// earlier killed write of the same file left is removed. On failure the old file is whole and the result
-// holds the system's reason.
-std::error_code replaceFileAtomically(const std::filesystem::path& path, std::string_view contents);
+// earlier killed write of the same file left is removed. On failure the old file is whole and the failure
+// ("path: reason") holds the system's reason.
+std::optional<Failure> replaceFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
 struct DirectoryEntry {
     std::string name;

@@ -3,6 +3,7 @@
 #include "core/file_descriptor.h"
 #include "core/files.h"
 #include "core/install_marker.h"
+#include "core/platform.h"
 #include "core/text.h"
 #include "core/unicode_text.h"
 
@@ -26,8 +27,8 @@ FileIdentity identityOf(const struct stat& status)
     return { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };
 }
 
-// O_PATH: walking through and deleting in a folder needs its search right, not its read right.
-constexpr int openPath = O_PATH | O_DIRECTORY | O_CLOEXEC;
+// Walking through and deleting in a folder needs its search right, not its read right.
+const int openPath = platform::searchOnly | O_DIRECTORY | O_CLOEXEC;
 
 } // namespace
 
@@ -37,7 +38,7 @@ const std::set<std::string, std::less<>>& keptNames()
     return names;
 }
 
-RemovalResult removeGame(
+std::optional<Failure> removeGame(
     const std::filesystem::path& folder, bool all, const Disposal& dispose, const RemovalStep& afterMarker)
 {
     // "game/" would make the system look through a link named game; without the slash it is the link.
@@ -51,7 +52,7 @@ RemovalResult removeGame(
     FileDescriptor above(::open(parent.empty() ? "." : parent.c_str(), openPath));
     struct stat status { };
     if (above.value < 0 || ::fstatat(above.value, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return absent(errno) ? std::nullopt : RemovalResult(removalError(root, lastError()));
+        return absent(errno) ? std::nullopt : std::optional<Failure>(removalFailure(root, lastError()));
     RemovalItem whole { above.value, name, root, identityOf(status) };
 
     // A root that is a link holds nothing of its own: markers and entries are the target's business.
@@ -59,16 +60,16 @@ RemovalResult removeGame(
     if (S_ISDIR(status.st_mode)) {
         inside.reset(::openat(above.value, name.c_str(), openPath | O_NOFOLLOW));
         if (inside.value < 0 || ::fstat(inside.value, &status) != 0)
-            return removalError(root, lastError());
+            return removalFailure(root, lastError());
         if (identityOf(status) != whole.identity)
-            return removalError(root, { ESTALE, std::generic_category() });
+            return removalFailure(root, { ESTALE, std::generic_category() });
     }
     for (const char* marker : { installedMarkerName, installingMarkerName }) {
         if (inside.value < 0)
             break;
         auto identity = identityAt(inside.value, marker);
         if (!identity && !absent(errno))
-            return removalError(root / marker, lastError());
+            return removalFailure(root / marker, lastError());
         if (identity) {
             if (auto failed = deletePermanently({ inside.value, marker, root / marker, *identity }))
                 return failed;
@@ -81,11 +82,11 @@ RemovalResult removeGame(
     if (all)
         return dispose(whole);
     if (inside.value < 0)
-        return removalError(root, { ENOTDIR, std::generic_category() });
+        return removalFailure(root, { ENOTDIR, std::generic_category() });
 
     auto names = entryNames(inside.value);
     if (!names)
-        return removalError(root, lastError());
+        return removalFailure(root, lastError());
     // Listing order is whatever the file system gives; by name, a failed removal leaves the same
     // entries behind every time.
     std::sort(names->begin(), names->end());
@@ -96,7 +97,7 @@ RemovalResult removeGame(
         if (!identity) {
             if (errno == ENOENT)
                 continue; // gone meanwhile
-            return removalError(root / entry, lastError());
+            return removalFailure(root / entry, lastError());
         }
         if (auto failed = dispose({ inside.value, entry, root / entry, *identity }))
             return failed;
@@ -104,9 +105,9 @@ RemovalResult removeGame(
     return std::nullopt;
 }
 
-Disposal disposalByPath(std::function<RemovalResult(const std::filesystem::path& item)> dispose)
+Disposal disposalByPath(std::function<std::optional<Failure>(const std::filesystem::path& item)> dispose)
 {
-    return [dispose = std::move(dispose)](const RemovalItem& item) -> RemovalResult {
+    return [dispose = std::move(dispose)](const RemovalItem& item) -> std::optional<Failure> {
         bool present = false;
         if (auto failed = checkItem(item, present); failed || !present)
             return failed;
@@ -118,7 +119,7 @@ Disposal disposalByPath(std::function<RemovalResult(const std::filesystem::path&
             && identityOf(folder) == identityOf(opened) && ::lstat(item.path.c_str(), &entry) == 0
             && identityOf(entry) == item.identity;
         if (!same)
-            return removalError(item.path, { ESTALE, std::generic_category() });
+            return removalFailure(item.path, { ESTALE, std::generic_category() });
         return dispose(item.path);
     };
 }

@@ -1,5 +1,6 @@
 #include "core/install_marker.h"
 
+#include "core/lines.h"
 #include "core/locations.h"
 #include "core/text.h"
 #include "core/text_file.h"

@@ -1,38 +1,17 @@
 #include "core/mod_fix.h"
 
+#include "core/file_descriptor.h"
 #include "core/files.h"
 #include "core/mods_scan.h"
+#include "core/platform.h"
 #include "core/unicode_text.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <map>
-#include <system_error>
 #include <unistd.h>
 
 namespace kelvane {
-
-namespace {
-
-std::string systemReason(int number) { return std::error_code(number, std::generic_category()).message(); }
-
-struct Descriptor {
-    int value;
-    explicit Descriptor(int descriptor)
-        : value(descriptor)
-    {
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-};
-
-} // namespace
 
 std::optional<std::string> innerFolder(
     const std::vector<ModFolderEntry>& entries, const std::set<std::string>& gameFolderNames)
@@ -54,22 +33,26 @@ std::optional<std::string> innerFolder(
     return std::nullopt;
 }
 
-std::optional<ModFixFailure> fixMod(const std::filesystem::path& game, const std::string& mod)
+std::optional<Failure> fixMod(const std::filesystem::path& game, const std::string& mod)
 {
     std::filesystem::path folder = game / "Mods" / mod;
+    auto refuse = [&](const std::filesystem::path& path, const std::string& reason) {
+        return Failure { "Could not fix " + mod + ": " + path.string() + ": " + reason + ".", path, reason };
+    };
     if (mod.empty() || mod == "." || mod == ".." || mod.find('/') != std::string::npos)
-        return ModFixFailure { folder, systemReason(ENOENT) };
+        return refuse(folder, systemReason(ENOENT));
     // Every step below works on these handles, so a mod folder swapped for a link midway is not followed.
-    Descriptor modFolder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor modFolder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (modFolder.value < 0)
-        return ModFixFailure { folder, systemReason(errno) };
+        return refuse(folder, systemReason(errno));
     std::vector<ModFolderEntry> entries = modFolderEntries(folder);
     std::optional<std::string> inner = innerFolder(entries, gameFolderNames(game));
     if (!inner)
-        return ModFixFailure { folder, "no single folder in it holds the game's folders" };
-    Descriptor innerFolder(::openat(modFolder.value, inner->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return refuse(folder, "no single folder in it holds the game's folders");
+    FileDescriptor innerFolder(
+        ::openat(modFolder.value, inner->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (innerFolder.value < 0)
-        return ModFixFailure { folder / *inner, systemReason(errno) };
+        return refuse(folder / *inner, systemReason(errno));
 
     // The engine looks names up ignoring case, so System beside a moved-up system would be a clash too.
     std::map<std::string, std::string> taken;
@@ -78,22 +61,20 @@ std::optional<ModFixFailure> fixMod(const std::filesystem::path& game, const std
     std::error_code listing;
     std::vector<DirectoryEntry> moving = directoryEntries(folder / *inner, listing);
     if (listing)
-        return ModFixFailure { folder / *inner, listing.message() };
+        return refuse(folder / *inner, listing.message());
     for (const DirectoryEntry& entry : moving) {
         auto clash = taken.find(caseFolded(entry.name));
         if (clash != taken.end())
-            return ModFixFailure { folder / clash->second, systemReason(EEXIST) };
+            return refuse(folder / clash->second, systemReason(EEXIST));
     }
     for (const DirectoryEntry& entry : moving) {
         const char* name = entry.name.c_str();
-        if (::renameat2(innerFolder.value, name, modFolder.value, name, RENAME_NOREPLACE) != 0) {
-            int number = errno;
-            return ModFixFailure { number == EEXIST ? folder / entry.name : folder / *inner / entry.name,
-                systemReason(number) };
-        }
+        if (std::error_code error = platform::renameNoReplace(innerFolder.value, name, modFolder.value, name))
+            return refuse(
+                error == std::errc::file_exists ? folder / entry.name : folder / *inner / entry.name, error.message());
     }
     if (::unlinkat(modFolder.value, inner->c_str(), AT_REMOVEDIR) != 0)
-        return ModFixFailure { folder / *inner, systemReason(errno) };
+        return refuse(folder / *inner, systemReason(errno));
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -17,15 +19,10 @@ struct ModFolderEntry;
 std::optional<std::string> innerFolder(
     const std::vector<ModFolderEntry>& entries, const std::set<std::string>& gameFolderNames);
 
-struct ModFixFailure {
-    std::filesystem::path path; // the item that could not be moved, or the one in its way
-    std::string reason;
-};
-
 // Moves everything in the inner folder of Mods/<mod> up into the mod, one rename per entry that never
 // replaces anything, then removes the emptied inner folder. Before anything moves, an entry whose name
 // (ignoring case) is already taken in the mod stops the fix and is named; entries moved before a later
-// failure stay moved.
-std::optional<ModFixFailure> fixMod(const std::filesystem::path& game, const std::string& mod);
+// failure stay moved. A failure's path is the item that could not be moved, or the one in its way.
+std::optional<Failure> fixMod(const std::filesystem::path& game, const std::string& mod);
 
 } // namespace kelvane

@@ -1,23 +1,22 @@
 #include "core/mod_install.h"
 
+#include "core/file_descriptor.h"
 #include "core/files.h"
 #include "core/mod_fix.h"
 #include "core/mods_scan.h"
+#include "core/platform.h"
+#include "core/text.h"
 #include "core/tree_removal.h"
 #include "core/unicode_text.h"
-#include "core/update_verification.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <sched.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace kelvane {
@@ -33,8 +32,6 @@ using Archive = std::unique_ptr<archive, ArchiveFree>;
 using Refusal = std::optional<std::string>;
 
 const char* const unreadable = "it is not a .zip or .7z archive that can be unpacked";
-
-std::string systemReason(int number) { return std::error_code(number, std::generic_category()).message(); }
 
 std::string sizeText(std::uint64_t bytes)
 {
@@ -132,25 +129,13 @@ Refusal extractHere(const std::filesystem::path& source, const ArchiveLimits& li
 
 Refusal unpack(const std::filesystem::path& source, const std::filesystem::path& folder, const ArchiveLimits& limits)
 {
-    Refusal refusal = systemReason(EIO);
-    // A thread of its own with a current folder of its own: changing the process's current folder would
-    // move it under every other thread.
-    std::thread worker([&] {
-        if (::unshare(CLONE_FS) != 0) {
-            refusal = systemReason(errno);
-            return;
-        }
-        int destination = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (destination < 0 || ::fchdir(destination) != 0) {
-            refusal = systemReason(errno);
-            if (destination >= 0)
-                ::close(destination);
-            return;
-        }
-        ::close(destination);
-        refusal = extractHere(source, limits);
-    });
-    worker.join();
+    FileDescriptor destination(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (destination.value < 0)
+        return systemReason(errno);
+    Refusal refusal;
+    if (std::error_code error
+        = platform::runInFolder(destination.value, [&] { refusal = extractHere(source, limits); }))
+        return error.message();
     return refusal;
 }
 
@@ -168,9 +153,8 @@ bool holdsFiles(const std::vector<ModFolderEntry>& entries)
 ModInstall installMod(const std::filesystem::path& archive, const std::filesystem::path& game, ArchiveLimits limits)
 {
     const std::string archiveName = archive.filename().string();
-    auto refuse = [&](const std::string& reason) {
-        return ModInstallError { "Could not add " + archiveName + ": " + reason + "." };
-    };
+    auto refuse
+        = [&](const std::string& reason) { return Failure { "Could not add " + archiveName + ": " + reason + "." }; };
     std::error_code error;
     std::filesystem::path source = std::filesystem::absolute(archive, error);
     if (error)
@@ -216,10 +200,8 @@ ModInstall installMod(const std::filesystem::path& archive, const std::filesyste
             return abandon("a mod named " + existing.name + " already exists");
     }
     std::filesystem::path target = mods / name;
-    if (::renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        int number = errno;
-        return abandon(number == EEXIST ? "a mod named " + name + " already exists" : systemReason(number));
-    }
+    if (std::error_code error = platform::renameNoReplace(AT_FDCWD, unpacked.c_str(), AT_FDCWD, target.c_str()))
+        return abandon(error == std::errc::file_exists ? "a mod named " + name + " already exists" : error.message());
     if (unpacked != staging)
         (void)deletePathPermanently(staging);
     return name;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <variant>
 
 // Installing a mod from the .zip or .7z it was downloaded as.
 namespace kelvane {
@@ -16,13 +17,8 @@ struct ArchiveLimits {
     std::size_t entries = 100000;
 };
 
-struct ModInstallError {
-    std::string text; // the one sentence the user is shown
-    friend bool operator==(const ModInstallError&, const ModInstallError&) = default;
-};
-
 // Success: the name of the new folder in Mods. Failure: why nothing was added.
-using ModInstall = std::variant<std::string, ModInstallError>;
+using ModInstall = Result<std::string>;
 
 // Unpacks archive into a hidden temporary folder inside the game's Mods folder and renames the mod into
 // place only when everything is written, so a failure leaves nothing behind. The mod is the archive's

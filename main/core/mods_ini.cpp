@@ -1,6 +1,7 @@
 #include "core/mods_ini.h"
 
 #include "core/files.h"
+#include "core/lines.h"
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/unicode_text.h"
@@ -129,21 +130,24 @@ std::string withEnabledMods(std::string_view ini, const std::vector<std::string>
     return text;
 }
 
-std::optional<std::string> saveEnabledMods(const std::filesystem::path& game, const std::vector<std::string>& names)
+std::optional<Failure> saveEnabledMods(const std::filesystem::path& game, const std::vector<std::string>& names)
 {
     std::filesystem::path file = modsIniURL(game);
+    auto refuse = [&](const std::string& reason) {
+        return Failure { "Could not save the mod list: " + reason, file, reason };
+    };
     std::error_code why;
     std::optional<std::string> old = readUtf8File(file, modsIniLimit, &why);
     // Nothing there, or something that is not a file (the write then says what stands in the way), starts
     // from empty text; any other file that cannot be read whole is kept.
     if (why == std::errc::illegal_byte_sequence)
-        return "Mods.ini is not UTF-8 text";
+        return refuse("Mods.ini is not UTF-8 text");
     if (why && why != std::errc::no_such_file_or_directory && why != std::errc::invalid_argument)
-        return why.message();
+        return refuse(why.message());
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    if (std::error_code failure = replaceFileAtomically(file, withEnabledMods(old.value_or(""), names)))
-        return failure.message();
+    if (std::optional<Failure> failure = replaceFileAtomically(file, withEnabledMods(old.value_or(""), names)))
+        return refuse(failure->reason);
     return std::nullopt;
 }
 

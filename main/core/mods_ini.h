@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -8,7 +10,7 @@
 #include <vector>
 
 // Mods.ini: which mods are switched on, in order, kept as the [Mods] section of a small ini text that may
-// hold anything else besides. Both operations are pure; callers read and write the file.
+// hold anything else besides. The text operations are pure; saveEnabledMods reads and writes the file.
 namespace kelvane {
 
 // A Mods.ini is a few kilobytes (a thousand mods are some tens of them), a thousand times below this. A
@@ -28,9 +30,9 @@ std::string withEnabledMods(std::string_view ini, const std::vector<std::string>
 
 // Writes the game's Mods.ini (making its folder) with withEnabledMods of its text and the names. A
 // Mods.ini that is there but cannot be read whole as UTF-8 text is left as it is, since rewriting it from
-// empty text would lose every other section and comment in it. Nothing on success, else the reason
-// (such as "Mods.ini is not UTF-8 text" or the system's own).
-std::optional<std::string> saveEnabledMods(const std::filesystem::path& game, const std::vector<std::string>& names);
+// empty text would lose every other section and comment in it. Nothing on success, else the failure
+// with the reason (such as "Mods.ini is not UTF-8 text" or the system's own).
+std::optional<Failure> saveEnabledMods(const std::filesystem::path& game, const std::vector<std::string>& names);
 
 // Whether a name survives being written as an entry and read back as the same name: valid UTF-8, not
 // empty, no ";" or line break in it, no space or tab at either end. withEnabledMods leaves any other name

@@ -1,8 +1,6 @@
 #include "core/mods_scan.h"
 
 #include "core/files.h"
-#include "core/misplaced_files.h"
-#include "core/mod_fix.h"
 #include "core/unicode_text.h"
 
 #include <sys/stat.h>
@@ -118,23 +116,6 @@ ModsScan scanMods(const std::filesystem::path& game, const std::vector<Mod>& mod
         scan.folders.push_back(std::move(folder));
     }
     return scan;
-}
-
-ModsRefresh refreshMods(const std::filesystem::path& game) { return refreshMods(game, modList(game)); }
-
-ModsRefresh refreshMods(const std::filesystem::path& game, std::vector<Mod> mods)
-{
-    ModsRefresh refresh;
-    refresh.mods = std::move(mods);
-    ModsScan scan = scanMods(game, refresh.mods);
-    for (const MisplacedMod& misplaced : misplacedMods(scan)) {
-        refresh.misplaced.push_back(misplacedLine(misplaced));
-        refresh.fixes.push_back(
-            innerFolder(misplaced.folder->entries, scan.gameFolderNames) ? misplaced.folder->mod.name : "");
-    }
-    refresh.overrides = modOverrides(scan);
-    refresh.startMaps = addedMaps(scan);
-    return refresh;
 }
 
 } // namespace kelvane

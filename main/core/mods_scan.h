@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/file_types.h"
 #include "core/mod_list.h"
-#include "core/mod_overrides.h"
-#include "core/start_maps.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,18 +64,5 @@ std::set<std::string> gameFolderNames(const std::filesystem::path& game);
 // The direct entries of a mod folder as the scan sees them, with the files below them added to files when
 // it is given. A folder that is a link, or cannot be listed, has no entries.
 std::vector<ModFolderEntry> modFolderEntries(const std::filesystem::path& folder, ModFiles* files = nullptr);
-
-// What the window recomputes after every load, switch, move and game run, from one walk of each tree.
-struct ModsRefresh {
-    std::vector<Mod> mods; // modList of the game, or the list given
-    std::vector<std::string> misplaced; // misplacedLines of the game and that list
-    // One per line of misplaced: the mod fixMod can repair for that line, or "" when it cannot.
-    std::vector<std::string> fixes;
-    std::vector<ModOverride> overrides; // modOverrides of the scan
-    std::vector<StartMap> startMaps; // addedMaps of the scan
-};
-
-ModsRefresh refreshMods(const std::filesystem::path& game);
-ModsRefresh refreshMods(const std::filesystem::path& game, std::vector<Mod> mods);
 
 } // namespace kelvane

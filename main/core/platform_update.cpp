@@ -30,29 +30,22 @@ bool codeSignatureIsIntact(const std::filesystem::path& bundle)
     return run("/usr/bin/codesign", { "--verify", "--deep", "--strict", bundle.string() }) == 0;
 }
 
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)
-{
-    if (::renamex_np(first.c_str(), second.c_str(), RENAME_SWAP) != 0)
-        return { errno, std::generic_category() };
-    return {};
-}
-
 } // namespace kelvane::platform
 
 #else
 
 #include "core/bundle_seal.h"
+#include "core/file_descriptor.h"
 #include "core/files.h"
+#include "core/platform.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <linux/openat2.h>
 #include <memory>
-#include <sched.h>
 #include <set>
 #include <string_view>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -236,31 +229,16 @@ bool unpackPackage(
     auto absolutePackage = std::filesystem::absolute(package, error);
     if (error || !headersAreAcceptable(absolutePackage, maximumBytes))
         return false;
+    FileDescriptor destination(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (destination.value < 0)
+        return false;
     bool unpacked = false;
-    // A thread of its own with a current folder of its own: changing the process's current folder
-    // would move it under every other thread.
-    std::thread worker([&] {
-        if (::unshare(CLONE_FS) != 0)
-            return;
-        int destination = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (destination < 0)
-            return;
-        bool entered = ::fchdir(destination) == 0;
-        ::close(destination);
-        unpacked = entered && extractHere(absolutePackage, maximumBytes);
-    });
-    worker.join();
+    if (platform::runInFolder(destination.value, [&] { unpacked = extractHere(absolutePackage, maximumBytes); }))
+        return false;
     return unpacked && linksStayInside(folder);
 }
 
 bool codeSignatureIsIntact(const std::filesystem::path& bundle) { return sealIsIntact(bundle); }
-
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second)
-{
-    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0)
-        return { errno, std::generic_category() };
-    return {};
-}
 
 } // namespace kelvane::platform
 

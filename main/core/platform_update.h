@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <system_error>
 
 // The steps of checking and installing a downloaded update that each system does its own way.
 namespace kelvane::platform {
@@ -22,8 +21,5 @@ bool codeSignatureIsIntact(const std::filesystem::path& bundle);
 // Clears the download-quarantine mark from the whole bundle, waiting for the system's tool. Where the
 // system has no such mark the tool is absent, which is fine: nothing about the outcome is reported.
 void clearQuarantine(const std::filesystem::path& bundle);
-
-// Swaps what two paths name in one step, so neither is ever missing or half replaced.
-std::error_code exchangePaths(const std::filesystem::path& first, const std::filesystem::path& second);
 
 } // namespace kelvane::platform

@@ -1,6 +1,7 @@
 #include "core/settings_reset.h"
 
 #include "core/files.h"
+#include "core/lines.h"
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/unicode_text.h"

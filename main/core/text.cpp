@@ -1,7 +1,5 @@
 #include "core/text.h"
 
-#include "core/unicode_text.h"
-
 #include <sodium.h>
 
 namespace kelvane {
@@ -106,62 +104,21 @@ std::string encodeBase64(std::string_view bytes)
     return text;
 }
 
-namespace {
-
-// The offset of the first break at or after from, and its length; text.size() and 0 when there is none.
-std::pair<std::size_t, std::size_t> nextBreak(std::string_view text, std::size_t from, LineBreaks breaks)
+std::string randomUuid()
 {
-    if (breaks == LineBreaks::lineFeeds) {
-        std::size_t found = text.find('\n', from);
-        return found == std::string_view::npos ? std::pair { text.size(), std::size_t(0) }
-                                               : std::pair { found, std::size_t(1) };
+    unsigned char bytes[16];
+    randombytes_buf(bytes, sizeof bytes);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int index = 0; index < 16; ++index) {
+        if (index == 4 || index == 6 || index == 8 || index == 10)
+            text += '-';
+        text += digits[bytes[index] >> 4];
+        text += digits[bytes[index] & 0x0f];
     }
-    // Every break isNewline knows starts with one of these bytes; the rest are skipped without a closer look.
-    constexpr std::string_view leads("\n\v\f\r\xC2\xE2");
-    for (std::size_t offset = text.find_first_of(leads, from); offset != std::string_view::npos;
-         offset = text.find_first_of(leads, offset + 1)) {
-        if (std::size_t length = lineBreakLength(text, offset))
-            return { offset, length };
-    }
-    return { text.size(), 0 };
-}
-
-} // namespace
-
-Lines::Iterator::Iterator(std::string_view text, LineBreaks breaks)
-    : m_text(text)
-    , m_breaks(breaks)
-    , m_done(false)
-{
-    ++*this;
-}
-
-Lines::Iterator& Lines::Iterator::operator++()
-{
-    if (m_next > m_text.size()) {
-        m_done = true;
-        return *this;
-    }
-    auto [offset, length] = nextBreak(m_text, m_next, m_breaks);
-    m_line = m_text.substr(m_next, offset - m_next);
-    // The piece after the last break is the last line; past it there is nothing.
-    m_next = length == 0 ? m_text.size() + 1 : offset + length;
-    return *this;
-}
-
-Lines::Iterator Lines::Iterator::operator++(int)
-{
-    Iterator before = *this;
-    ++*this;
-    return before;
-}
-
-std::vector<std::string_view> splitAtLineFeeds(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    for (std::string_view line : Lines(text))
-        lines.push_back(line);
-    return lines;
+    return text;
 }
 
 } // namespace kelvane

@@ -2,6 +2,7 @@
 
 #include "core/file_descriptor.h"
 #include "core/files.h"
+#include "core/platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +41,7 @@ constexpr int openFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 } // namespace
 
-RemovalError removalError(const std::filesystem::path& path, const std::error_code& reason)
+Failure removalFailure(const std::filesystem::path& path, const std::error_code& reason)
 {
     std::string result;
     for (unsigned char byte : path.string()) {
@@ -63,31 +64,31 @@ std::optional<FileIdentity> identityAt(int folder, const char* name)
     return identityOf(status);
 }
 
-RemovalResult checkItem(const RemovalItem& item, bool& present)
+std::optional<Failure> checkItem(const RemovalItem& item, bool& present)
 {
     present = false;
     if (item.name.empty() || item.name == "." || item.name == "..")
-        return removalError(item.path, errorOf(EINVAL));
+        return removalFailure(item.path, errorOf(EINVAL));
     auto identity = identityAt(item.folder, item.name.c_str());
     if (!identity)
-        return errno == ENOENT ? std::nullopt : RemovalResult(removalError(item.path, lastError()));
+        return errno == ENOENT ? std::nullopt : std::optional<Failure>(removalFailure(item.path, lastError()));
     if (*identity != item.identity)
-        return removalError(item.path, errorOf(ESTALE));
+        return removalFailure(item.path, errorOf(ESTALE));
     present = true;
     return std::nullopt;
 }
 
-RemovalResult deletePermanently(const RemovalItem& item)
+std::optional<Failure> deletePermanently(const RemovalItem& item)
 {
     bool present = false;
     if (auto failed = checkItem(item, present); failed || !present)
         return failed;
     struct stat status { };
     if (::fstatat(item.folder, item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? std::nullopt : RemovalResult(removalError(item.path, lastError()));
+        return errno == ENOENT ? std::nullopt : std::optional<Failure>(removalFailure(item.path, lastError()));
     if (!S_ISDIR(status.st_mode)) {
         if (::unlinkat(item.folder, item.name.c_str(), 0) != 0 && errno != ENOENT)
-            return removalError(item.path, lastError());
+            return removalFailure(item.path, lastError());
         return std::nullopt;
     }
 
@@ -100,7 +101,7 @@ RemovalResult deletePermanently(const RemovalItem& item)
             path /= levels[index].name;
         if (!child.empty())
             path /= child;
-        return RemovalResult(removalError(path, reason));
+        return std::optional<Failure>(removalFailure(path, reason));
     };
     // The one open folder of the walk. O_NOFOLLOW: a folder swapped for a link since it was looked at fails
     // to open instead of being emptied.
@@ -146,7 +147,7 @@ RemovalResult deletePermanently(const RemovalItem& item)
         if (levels.empty()) {
             current.reset();
             if (::unlinkat(item.folder, emptied.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-                return removalError(item.path, lastError());
+                return removalFailure(item.path, lastError());
             return std::nullopt;
         }
         // ".." is only trusted when it is the very folder this walk came down through; one moved elsewhere
@@ -164,11 +165,11 @@ RemovalResult deletePermanently(const RemovalItem& item)
     return std::nullopt;
 }
 
-RemovalResult deletePathPermanently(const std::filesystem::path& path)
+std::optional<Failure> deletePathPermanently(const std::filesystem::path& path)
 {
-    FileDescriptor folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(::open(path.parent_path().c_str(), platform::searchOnly | O_DIRECTORY | O_CLOEXEC));
     if (folder.value < 0)
-        return removalError(path, std::error_code(errno, std::generic_category()));
+        return removalFailure(path, std::error_code(errno, std::generic_category()));
     std::string name = path.filename().string();
     auto identity = identityAt(folder.value, name.c_str());
     return deletePermanently(RemovalItem { folder.value, name, path, identity.value_or(FileIdentity {}) });

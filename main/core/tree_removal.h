@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,17 +13,8 @@
 // renamed or swapped for a link while it runs can lead it outside what it was given.
 namespace kelvane {
 
-// Why a removal stopped: one line, naming the item and the reason.
-struct RemovalError {
-    std::string description;
-    friend bool operator==(const RemovalError&, const RemovalError&) = default;
-};
-
-// Nothing means the step succeeded.
-using RemovalResult = std::optional<RemovalError>;
-
-// "path: reason", with the control bytes a name may hold escaped so that the description stays one line.
-RemovalError removalError(const std::filesystem::path& path, const std::error_code& reason);
+// The failure "path: reason", with the control bytes a name may hold escaped so that the text stays one line.
+Failure removalFailure(const std::filesystem::path& path, const std::error_code& reason);
 
 // Which file an entry is, whatever it is called meanwhile.
 struct FileIdentity {
@@ -44,7 +37,7 @@ std::optional<FileIdentity> identityAt(int folder, const char* name);
 // Whether item is still what its name names: a failure when the name now names another entry ("Stale file
 // handle") or cannot be looked at, and when it is "." or ".." ("Invalid argument"), which name no entry of
 // their own; otherwise present tells whether anything is there.
-RemovalResult checkItem(const RemovalItem& item, bool& present);
+std::optional<Failure> checkItem(const RemovalItem& item, bool& present);
 
 // Deletes item for good: a folder with everything in it, a link as a link. Every step goes through an open
 // descriptor and no link is ever followed, so only what was inside item can go, whatever is renamed
@@ -52,10 +45,10 @@ RemovalResult checkItem(const RemovalItem& item, bool& present);
 // allows is handled in memory that grows with it. Checked with checkItem first; nothing there is a success.
 // The first failure stops it and names the item deep inside that could not go; what was deleted by then
 // stays deleted.
-RemovalResult deletePermanently(const RemovalItem& item);
+std::optional<Failure> deletePermanently(const RemovalItem& item);
 
 // The same for what path names now, for a caller that made the item itself; a parent that cannot be
 // opened is a failure naming path.
-RemovalResult deletePathPermanently(const std::filesystem::path& path);
+std::optional<Failure> deletePathPermanently(const std::filesystem::path& path);
 
 } // namespace kelvane

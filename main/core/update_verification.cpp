@@ -2,6 +2,7 @@
 
 #include "core/bundle_info.h"
 #include "core/files.h"
+#include "core/platform.h"
 #include "core/platform_update.h"
 #include "core/property_list.h"
 #include "core/text.h"
@@ -90,23 +91,6 @@ std::optional<std::filesystem::path> firstBundle(const std::filesystem::path& fo
 
 } // namespace
 
-std::string randomUuid()
-{
-    unsigned char bytes[16];
-    randombytes_buf(bytes, sizeof bytes);
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (int index = 0; index < 16; ++index) {
-        if (index == 4 || index == 6 || index == 8 || index == 10)
-            text += '-';
-        text += digits[bytes[index] >> 4];
-        text += digits[bytes[index] & 0x0f];
-    }
-    return text;
-}
-
 VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view signatureText, std::string_view key,
     std::string_view expectedVersion)
 {
@@ -168,7 +152,9 @@ VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view s
     return bundle;
 }
 
-std::error_code replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified)
+namespace {
+
+std::error_code swapIn(const std::filesystem::path& bundle, const std::filesystem::path& verified)
 {
     std::error_code error = platform::exchangePaths(bundle, verified);
     if (error != std::errc::cross_device_link)
@@ -185,6 +171,15 @@ std::error_code replaceBundle(const std::filesystem::path& bundle, const std::fi
         error = platform::exchangePaths(bundle, staging);
     std::filesystem::remove_all(staging, ignored);
     return error;
+}
+
+} // namespace
+
+std::optional<Failure> replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified)
+{
+    if (std::error_code error = swapIn(bundle, verified))
+        return Failure { "Could not update: " + error.message(), bundle, error.message() };
+    return std::nullopt;
 }
 
 } // namespace kelvane

@@ -1,22 +1,20 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <variant>
 
 // Checking a downloaded update before the launcher replaces itself with it.
 namespace kelvane {
 
-// A failed update step: the one complete sentence the user is shown.
-struct UpdateError {
-    std::string text;
-    bool operator==(const UpdateError&) const = default;
-};
+// A failed update step: its text is the one complete sentence the user is shown.
+using UpdateError = Failure;
 
 // Success: the verified bundle inside its work folder. Failure: why not.
-using VerifiedApp = std::variant<std::filesystem::path, UpdateError>;
+using VerifiedApp = Result<std::filesystem::path>;
 
 // Checks the Ed25519 signature (the text of the signature file, as its bytes) of the package against the
 // public key bytes, then unpacks it inside a fresh work folder "kelvane-launcher-<UUID>" in the system's
@@ -31,10 +29,7 @@ VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view s
 // Puts the verified bundle in the place of the one at bundle in one step, so the place is never empty or
 // half written; the old bundle ends up where verified was. A verified bundle on another file system is
 // first copied beside the old one (links as links) and that copy swapped in; the old bundle is then
-// removed. The system's reason on failure.
-std::error_code replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified);
-
-// A fresh version-4 UUID in its standard upper-case form.
-std::string randomUuid();
+// removed.
+std::optional<Failure> replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified);
 
 } // namespace kelvane

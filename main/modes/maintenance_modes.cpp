@@ -21,9 +21,9 @@ int removeGame(Words words)
 {
     RemovalStep afterMarker;
     if (words.size() == 3)
-        afterMarker = [] { return RemovalResult(RemovalError { "Simulated()" }); };
+        afterMarker = [] { return std::optional<Failure>(Failure { "Simulated()" }); };
     if (auto failure = kelvane::removeGame(words[0], words[1] == "all", deletePermanently, afterMarker)) {
-        printLine("FAIL " + failure->description);
+        printLine("FAIL " + failure->text);
         return failureStatus;
     }
     printLine("OK");

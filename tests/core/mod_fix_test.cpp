@@ -1,5 +1,6 @@
 #include "core/misplaced_files.h"
 #include "core/mod_fix.h"
+#include "core/mods_refresh.h"
 #include "core/mods_scan.h"
 #include "folder_listing.h"
 #include "temporary_folder.h"

@@ -69,7 +69,7 @@ TEST_F(InstallingMods, MakesTheModsFolderButNeverTheGameFolder)
     EXPECT_EQ(installMod(archive("Hats.zip", { { "Hats/System/a.u", "a" } }), m_game.path()), ModInstall("Hats"));
     EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Hats" });
     EXPECT_EQ(installMod(m_downloads / "Hats.zip", m_game / "absent"),
-        ModInstall(ModInstallError { "Could not add Hats.zip: No such file or directory." }));
+        ModInstall(Failure { "Could not add Hats.zip: No such file or directory." }));
     EXPECT_FALSE(std::filesystem::exists(m_game / "absent"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(InstallingMods, RefusesHostileAndBrokenArchives)
     auto before = tree(m_game.path());
     for (const Case& item : cases) {
         ModInstall result = installMod(archive(item.archive, item.entries), m_game.path(), item.limits);
-        EXPECT_EQ(result, ModInstall(ModInstallError { item.text })) << item.archive;
+        EXPECT_EQ(result, ModInstall(Failure { item.text })) << item.archive;
         EXPECT_EQ(tree(m_game.path()), before) << item.archive;
         EXPECT_FALSE(std::filesystem::exists(outside)) << item.archive;
     }
@@ -150,7 +150,7 @@ TEST_F(InstallingMods, RefusesWhatIsNoArchiveAndTheDefaultSizeLimit)
              { m_downloads.folder("Folder.zip"),
                  "Could not add Folder.zip: it is not a .zip or .7z archive that can be unpacked." },
          }) {
-        EXPECT_EQ(installMod(item.archive, m_game.path()), ModInstall(ModInstallError { item.text })) << item.archive;
+        EXPECT_EQ(installMod(item.archive, m_game.path()), ModInstall(Failure { item.text })) << item.archive;
         EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" }) << item.archive;
     }
 }

@@ -123,7 +123,9 @@ TEST(BundleReplacement, SwapsTheVerifiedBundleIn)
     EXPECT_EQ(readFile(bundle / "Contents/version"), "new");
     EXPECT_EQ(fs::read_symlink(bundle / "Contents/alias"), "version");
     EXPECT_EQ(readFile(verified / "Contents/version"), "old");
-    EXPECT_EQ(replaceBundle(folder / "Applications/missing.app", verified), std::errc::no_such_file_or_directory);
+    auto missing = folder / "Applications/missing.app";
+    EXPECT_EQ(replaceBundle(missing, verified),
+        (Failure { "Could not update: No such file or directory", missing, "No such file or directory" }));
 }
 
 // Memory-backed /dev/shm stands for a temporary folder on another file system than the bundle's.

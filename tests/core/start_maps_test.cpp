@@ -1,4 +1,6 @@
-#include "core/mods_scan.h"
+#include "core/file_types.h"
+#include "core/lines.h"
+#include "core/mods_refresh.h"
 #include "core/start_maps.h"
 #include "temporary_folder.h"
 

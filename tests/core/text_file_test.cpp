@@ -1,3 +1,4 @@
+#include "core/lines.h"
 #include "core/text.h"
 #include "core/text_file.h"
 #include "temporary_folder.h"

@@ -1,4 +1,5 @@
 #include "core/files.h"
+#include "core/lines.h"
 #include "core/text.h"
 #include "core/update_verification.h"
 #include "temporary_folder.h"
