@@ -1,7 +1,6 @@
 #include "core/engine_errors.h"
 
 #include "core/lines.h"
-#include "core/text.h"
 #include "core/unicode_text.h"
 
 #include <functional>

@@ -2,7 +2,6 @@
 
 #include "core/files.h"
 #include "core/lines.h"
-#include "core/text.h"
 #include "core/text_file.h"
 #include "core/unicode_text.h"
 

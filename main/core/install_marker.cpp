@@ -2,7 +2,6 @@
 
 #include "core/lines.h"
 #include "core/locations.h"
-#include "core/text.h"
 #include "core/text_file.h"
 
 #include <sys/stat.h>

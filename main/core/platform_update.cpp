@@ -3,7 +3,6 @@
 #include "core/process_run.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 
 namespace kelvane::platform {

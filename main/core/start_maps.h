@@ -4,7 +4,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Start maps: the maps that switched-on mods add, offered as places to start the game.

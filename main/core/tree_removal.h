@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 
 // Deleting a file or a whole folder tree for good, every step relative to an open folder, so that nothing
 // renamed or swapped for a link while it runs can lead it outside what it was given.
