@@ -1,3 +1,4 @@
+#include "core/mods_ini.h"
 #include "run_launcher.h"
 #include "temporary_folder.h"
 
@@ -70,6 +71,12 @@ auto files(std::vector<std::pair<std::string, std::string>> entries)
     };
 }
 
+// A file of NUL bytes, sparse, so the size costs no time to write.
+auto sized(std::string relative, std::uintmax_t size)
+{
+    return [=](const TemporaryFolder& folder) { std::filesystem::resize_file(folder.write(relative, ""), size); };
+}
+
 const std::string sectionWithC = "; mine\n[Core]\nKey=1\n\n[Mods]\nEnabled=C\nNote=x\n\n[Other]\n";
 
 INSTANTIATE_TEST_SUITE_P(ModsIni, ModeTable,
@@ -89,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(ModsIni, ModeTable,
         ModeCase { "a_folder", { "--mods-ini", "{}" }, {}, "FAIL no file\n", 1 },
         ModeCase { "not_utf8", { "--mods-ini", "{}/Mods.ini" }, file("Mods.ini", "[Mods]\nEnabled=\xC0\xAF\n"),
             "FAIL no file\n", 1 },
+        ModeCase { "at_the_limit", { "--mods-ini", "{}/Mods.ini" }, sized("Mods.ini", modsIniLimit), "\n" },
+        ModeCase { "past_the_limit", { "--mods-ini", "{}/Mods.ini" }, sized("Mods.ini", modsIniLimit + 1),
+            "FAIL too large\n", 1 },
+        ModeCase { "past_the_limit_rewrite", { "--mods-ini", "{}/Mods.ini", "A" }, sized("Mods.ini", modsIniLimit + 1),
+            "FAIL too large\n", 1 },
         usageCase("alone", { "--mods-ini" }), usageCase("other_case", { "--Mods-Ini", "x" })),
     caseName);
 
