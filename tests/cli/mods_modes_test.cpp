@@ -210,6 +210,14 @@ INSTANTIATE_TEST_SUITE_P(ModsCheck, ModeTable,
         usageCase("two_folders", { "--mods-check", "a", "b" })),
     caseName);
 
+// A mod unpacked too deep, outside the Mods folder: the fix must not reach it by any name.
+void outsideMod(const TemporaryFolder& folder)
+{
+    folder.write("System/x", "");
+    folder.folder("Mods");
+    folder.write("Elsewhere/Hats/Hats/System/a.u", "");
+}
+
 INSTANTIATE_TEST_SUITE_P(FixMod, ModeTable,
     ::testing::Values(ModeCase { "fixed", { "--fix-mod", "{}", "Hats" },
                           files({ { "System/x", "" }, { "Mods/Hats/Hats/System/a.u", "" } }), "OK\n" },
@@ -219,6 +227,18 @@ INSTANTIATE_TEST_SUITE_P(FixMod, ModeTable,
         ModeCase { "nothing_to_fix", { "--fix-mod", "{}", "Hats" },
             files({ { "System/x", "" }, { "Mods/Hats/System/a.u", "" } }),
             "FAIL {}/Mods/Hats: no single folder in it holds the game's folders\n", 1 },
+        ModeCase { "outside_by_absolute_path", { "--fix-mod", "{}", "{}/Elsewhere/Hats" }, outsideMod,
+            "FAIL {}/Elsewhere/Hats: it is not in the game's Mods folder\n", 1 },
+        ModeCase { "outside_by_parent", { "--fix-mod", "{}", "../Elsewhere/Hats" }, outsideMod,
+            "FAIL {}/Mods/../Elsewhere/Hats: it is not in the game's Mods folder\n", 1 },
+        ModeCase { "a_link", { "--fix-mod", "{}", "Linked" },
+            [](const TemporaryFolder& folder) {
+                outsideMod(folder);
+                std::filesystem::create_directory_symlink(folder / "Elsewhere/Hats", folder / "Mods/Linked");
+            },
+            "FAIL {}/Mods/Linked: it is a link, not a folder\n", 1 },
+        ModeCase { "absent", { "--fix-mod", "{}", "Hats" }, file("Mods/Other/System/a.u", ""),
+            "FAIL {}/Mods/Hats: No such file or directory\n", 1 },
         usageCase("game_only", { "--fix-mod", "g" }), usageCase("three_words", { "--fix-mod", "g", "a", "b" })),
     caseName);
 
