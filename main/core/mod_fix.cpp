@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -16,6 +17,16 @@ namespace kelvane {
 namespace {
 
 std::string systemReason(int number) { return std::error_code(number, std::generic_category()).message(); }
+
+// Folders are opened without following links, and the system then only says "Not a directory", which
+// sends the user looking for a file; the entry itself tells whether a link stood there.
+std::string openFailure(int parent, const char* name, int number)
+{
+    struct stat status { };
+    bool link = (number == ENOTDIR || number == ELOOP) && ::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(status.st_mode);
+    return link ? "it is a link, not a folder" : systemReason(number);
+}
 
 struct Descriptor {
     int value;
@@ -58,18 +69,18 @@ std::optional<ModFixFailure> fixMod(const std::filesystem::path& game, const std
 {
     std::filesystem::path folder = game / "Mods" / mod;
     if (mod.empty() || mod == "." || mod == ".." || mod.find('/') != std::string::npos)
-        return ModFixFailure { folder, systemReason(ENOENT) };
+        return ModFixFailure { folder, "it is not in the game's Mods folder" };
     // Every step below works on these handles, so a mod folder swapped for a link midway is not followed.
     Descriptor modFolder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (modFolder.value < 0)
-        return ModFixFailure { folder, systemReason(errno) };
+        return ModFixFailure { folder, openFailure(AT_FDCWD, folder.c_str(), errno) };
     std::vector<ModFolderEntry> entries = modFolderEntries(folder);
     std::optional<std::string> inner = innerFolder(entries, gameFolderNames(game));
     if (!inner)
         return ModFixFailure { folder, "no single folder in it holds the game's folders" };
     Descriptor innerFolder(::openat(modFolder.value, inner->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (innerFolder.value < 0)
-        return ModFixFailure { folder / *inner, systemReason(errno) };
+        return ModFixFailure { folder / *inner, openFailure(modFolder.value, inner->c_str(), errno) };
 
     // The engine looks names up ignoring case, so System beside a moved-up system would be a clash too.
     std::map<std::string, std::string> taken;

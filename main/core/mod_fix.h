@@ -25,7 +25,8 @@ struct ModFixFailure {
 // Moves everything in the inner folder of Mods/<mod> up into the mod, one rename per entry that never
 // replaces anything, then removes the emptied inner folder. Before anything moves, an entry whose name
 // (ignoring case) is already taken in the mod stops the fix and is named; entries moved before a later
-// failure stay moved.
+// failure stay moved. A name that does not stay in the Mods folder (empty, ".", "..", holding a "/") and a
+// mod folder that is a link are refused before anything is touched.
 std::optional<ModFixFailure> fixMod(const std::filesystem::path& game, const std::string& mod);
 
 } // namespace kelvane
