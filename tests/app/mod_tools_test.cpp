@@ -3,6 +3,7 @@
 #include "app/mods_watcher.h"
 #include "app_fixture.h"
 #include "core/locations.h"
+#include "core/mods_ini.h"
 #include "recording_services.h"
 #include "test_package.h"
 
@@ -84,6 +85,65 @@ private slots:
         game.folder("Mods/Unwatched");
         waitPastSettling();
         QCOMPARE(refreshes, 5);
+    }
+
+    // Mods renamed away and another folder, or a link to one, put in its place: the watch moves with the
+    // name, so every later change in the new folder is still seen.
+    void theWatcherFollowsAReplacedModsFolder_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("folder") << false;
+        QTest::newRow("link") << true;
+    }
+    void theWatcherFollowsAReplacedModsFolder()
+    {
+        QFETCH(bool, link);
+        TemporaryFolder game;
+        game.folder("Mods/A");
+        int refreshes = 0;
+        ModsWatcher watcher(game.path(), [&] { ++refreshes; });
+        watcher.setActive(true);
+        std::filesystem::rename(game / "Mods", game / "Mods.old");
+        if (link) {
+            game.folder("Elsewhere/B");
+            std::filesystem::create_directory_symlink(game / "Elsewhere", game / "Mods");
+        } else {
+            game.folder("Mods/B");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 1, 5000);
+        for (int round = 2; round <= 4; ++round) {
+            game.folder("Mods/Round" + std::to_string(round));
+            QTRY_COMPARE_WITH_TIMEOUT(refreshes, round, 5000);
+        }
+        std::filesystem::rename(game / "Mods/Round4", game / "Mods/Renamed");
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 5, 5000);
+    }
+
+    // Mods.ini is judged by what the launcher reads of it: a save of the same text is no change, and past
+    // the size the launcher keeps nothing more counts, however large the file grows.
+    void theWatcherReadsModsIniAsTheLauncherDoes()
+    {
+        TemporaryFolder game;
+        game.folder("Mods");
+        game.write("KelvaneData/Mods.ini", "[Mods]\nEnabled=A\n");
+        const std::filesystem::path ini = game / "KelvaneData/Mods.ini";
+        int refreshes = 0;
+        ModsWatcher watcher(game.path(), [&] { ++refreshes; });
+        watcher.setActive(true);
+        waitPastSettling(); // the text seen is hashed aside; replaced before that, it would count as changed
+        game.write("KelvaneData/same.ini", "[Mods]\nEnabled=A\n");
+        std::filesystem::rename(game / "KelvaneData/same.ini", ini);
+        waitPastSettling();
+        QCOMPARE(refreshes, 0);
+        std::filesystem::resize_file(ini, modsIniLimit + 1024 * 1024);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 1, 5000);
+        std::ofstream(ini, std::ios::app) << "Enabled=B\n";
+        waitPastSettling();
+        // A refresh is certain from here, so one that was still due for the growth shows as an extra.
+        std::filesystem::resize_file(ini, 64);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, 5000);
+        waitPastSettling();
+        QCOMPARE(refreshes, 2);
     }
 
     void theWatcherWaitsWhileHeld()
