@@ -96,7 +96,7 @@ Refusal admit(archive_entry* entry, Tally& tally, const ArchiveLimits& limits)
         return "its entry " + path + " is not a plain file or folder";
     if (type == AE_IFREG && archive_entry_size_is_set(entry)) {
         auto declared = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
-        if (declared > limits.bytes - std::min(tally.declaredBytes, limits.bytes))
+        if (declared > limits.bytes - tally.declaredBytes)
             return "it unpacks to more than " + sizeText(limits.bytes);
         tally.declaredBytes += declared;
     }
