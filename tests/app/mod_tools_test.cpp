@@ -2,12 +2,18 @@
 #include "app/mod_list_model.h"
 #include "app/mods_watcher.h"
 #include "app_fixture.h"
+#include "core/file_descriptor.h"
 #include "core/locations.h"
 #include "core/mods_ini.h"
 #include "recording_services.h"
 #include "test_package.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -237,6 +243,50 @@ private slots:
         launcher.addMod(QUrl("https://example.com/Remote.zip"));
         QCOMPARE(describe(launcher.errorValue()),
             QStringLiteral("Could not add Remote.zip: it is not a file on this computer."));
+    }
+
+    // A fifo named like an archive ends the adding with a sentence, and quitting, which waits for the
+    // pool's workers, is not held up by one.
+    void aFifoNeitherHangsTheAddingNorTheQuitting()
+    {
+        installGame();
+        TemporaryFolder downloads;
+        std::filesystem::path pipe = downloads / "Pipe.zip";
+        QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
+        // The writer that lets a reader blocked on the fifo go, so that a regression fails rather than hangs.
+        auto release = qScopeGuard([&] { ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)); });
+        RecordingServices services;
+        {
+            Launcher launcher(services, std::nullopt);
+            launcher.loadMods();
+            launcher.addMod(fileUrl(pipe));
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.addingMod(), 20000);
+            QCOMPARE(describe(launcher.errorValue()),
+                QStringLiteral("Could not add Pipe.zip: it is a pipe, socket or device, not a file."));
+            QVERIFY(launcher.modToolsAllowed());
+
+            launcher.addMod(fileUrl(pipe));
+            QVERIFY(launcher.addingMod());
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    }
+
+    // What installs killed midway left goes when the window first shows; a live install's folder stays.
+    void startingRemovesWhatKilledInstallsLeft()
+    {
+        installGame();
+        writeText(modsURL() / ".kelvane-adding-killed" / "Hats" / "System" / "a.u", "a");
+        writeText(modsURL() / ".kelvane-adding-live" / "System" / "b.u", "b");
+        FileDescriptor held(::open((modsURL() / ".kelvane-adding-live").c_str(), O_RDONLY | O_DIRECTORY));
+        QCOMPARE(::flock(held.value, LOCK_EX), 0);
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        QVERIFY(std::filesystem::exists(modsURL() / ".kelvane-adding-killed"));
+        launcher.shown();
+        QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::exists(modsURL() / ".kelvane-adding-killed"), 10000);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QCOMPARE(readText(modsURL() / ".kelvane-adding-live" / "System" / "b.u"), std::string("b"));
+        QCOMPARE(shown(launcher), QString());
     }
 
     void fixingAModUnpackedTooDeep()
