@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <cerrno>
 #include <cstring>
+#include <locale.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,6 +27,11 @@ Unpacked archiveFailure(archive* handle, bool writing)
 
 Unpacked unpack(const fs::path& archivePath, const fs::path& folder)
 {
+    // A zip marks its names as UTF-8 and libarchive converts them to the locale's encoding, failing on
+    // what that cannot hold (every accented name under the C locale); a UTF-8 locale of this thread's own
+    // takes them as they are.
+    locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(0));
+    locale_t previousLocale = utf8 ? ::uselocale(utf8) : locale_t(0);
     archive* reader = archive_read_new();
     archive_read_support_format_zip(reader);
     archive_read_support_format_iso9660(reader);
@@ -75,5 +81,9 @@ Unpacked unpack(const fs::path& archivePath, const fs::path& folder)
         (void)::chdir(previous.c_str());
     archive_read_free(reader);
     archive_write_free(writer);
+    if (utf8) {
+        ::uselocale(previousLocale);
+        ::freelocale(utf8);
+    }
     return result;
 }

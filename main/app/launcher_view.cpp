@@ -1,7 +1,10 @@
 #include "app/launcher.h"
+#include "core/locations.h"
+#include "core/mod_install.h"
 #include "core/window_state.h"
 
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kelvane {
 
@@ -77,6 +80,8 @@ void Launcher::shown()
         return;
     m_shown = true;
     checkForUpdate(false);
+    // What installs killed in an earlier run left can be gigabytes, so it goes off this thread.
+    (void)QtConcurrent::run([game = gameURL()] { removeAbandonedStaging(game); });
     loadMods();
     connect(this, &Launcher::installedChanged, this, &Launcher::loadMods);
 }

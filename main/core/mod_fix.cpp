@@ -9,9 +9,24 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvane {
+
+namespace {
+
+// Folders are opened without following links, and the system then only says "Not a directory", which
+// sends the user looking for a file; the entry itself tells whether a link stood there.
+std::string openFailure(int parent, const char* name, int number)
+{
+    struct stat status { };
+    bool link = (number == ENOTDIR || number == ELOOP) && ::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(status.st_mode);
+    return link ? "it is a link, not a folder" : systemReason(number);
+}
+
+} // namespace
 
 std::optional<std::string> innerFolder(
     const std::vector<ModFolderEntry>& entries, const std::set<std::string>& gameFolderNames)
@@ -40,11 +55,11 @@ std::optional<Failure> fixMod(const std::filesystem::path& game, const std::stri
         return Failure { "Could not fix " + mod + ": " + path.string() + ": " + reason + ".", path, reason };
     };
     if (mod.empty() || mod == "." || mod == ".." || mod.find('/') != std::string::npos)
-        return refuse(folder, systemReason(ENOENT));
+        return refuse(folder, "it is not in the game's Mods folder");
     // Every step below works on these handles, so a mod folder swapped for a link midway is not followed.
     FileDescriptor modFolder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (modFolder.value < 0)
-        return refuse(folder, systemReason(errno));
+        return refuse(folder, openFailure(AT_FDCWD, folder.c_str(), errno));
     std::vector<ModFolderEntry> entries = modFolderEntries(folder);
     std::optional<std::string> inner = innerFolder(entries, gameFolderNames(game));
     if (!inner)
@@ -52,7 +67,7 @@ std::optional<Failure> fixMod(const std::filesystem::path& game, const std::stri
     FileDescriptor innerFolder(
         ::openat(modFolder.value, inner->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (innerFolder.value < 0)
-        return refuse(folder / *inner, systemReason(errno));
+        return refuse(folder / *inner, openFailure(modFolder.value, inner->c_str(), errno));
 
     // The engine looks names up ignoring case, so System beside a moved-up system would be a clash too.
     std::map<std::string, std::string> taken;

@@ -22,7 +22,9 @@ std::optional<std::string> innerFolder(
 // Moves everything in the inner folder of Mods/<mod> up into the mod, one rename per entry that never
 // replaces anything, then removes the emptied inner folder. Before anything moves, an entry whose name
 // (ignoring case) is already taken in the mod stops the fix and is named; entries moved before a later
-// failure stay moved. A failure's path is the item that could not be moved, or the one in its way.
+// failure stay moved. A name that does not stay in the Mods folder (empty, ".", "..", holding a "/") and a
+// mod folder that is a link are refused before anything is touched. A failure's path is the item that
+// could not be moved, or the one in its way.
 std::optional<Failure> fixMod(const std::filesystem::path& game, const std::string& mod);
 
 } // namespace kelvane

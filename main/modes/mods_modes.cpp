@@ -33,9 +33,10 @@ bool modsIniAccepts(Words words) { return !words.empty(); }
 
 int modsIni(Words words)
 {
-    auto text = readUtf8File(words[0], modsIniLimit);
+    std::error_code why;
+    auto text = readUtf8File(words[0], modsIniLimit, &why);
     if (!text) {
-        printLine("FAIL no file");
+        printLine(why == std::errc::file_too_large ? "FAIL too large" : "FAIL no file");
         return failureStatus;
     }
     if (words.size() == 1)

@@ -2,11 +2,18 @@
 #include "app/mod_list_model.h"
 #include "app/mods_watcher.h"
 #include "app_fixture.h"
+#include "core/file_descriptor.h"
 #include "core/locations.h"
+#include "core/mods_ini.h"
 #include "recording_services.h"
 #include "test_package.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -84,6 +91,65 @@ private slots:
         game.folder("Mods/Unwatched");
         waitPastSettling();
         QCOMPARE(refreshes, 5);
+    }
+
+    // Mods renamed away and another folder, or a link to one, put in its place: the watch moves with the
+    // name, so every later change in the new folder is still seen.
+    void theWatcherFollowsAReplacedModsFolder_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("folder") << false;
+        QTest::newRow("link") << true;
+    }
+    void theWatcherFollowsAReplacedModsFolder()
+    {
+        QFETCH(bool, link);
+        TemporaryFolder game;
+        game.folder("Mods/A");
+        int refreshes = 0;
+        ModsWatcher watcher(game.path(), [&] { ++refreshes; });
+        watcher.setActive(true);
+        std::filesystem::rename(game / "Mods", game / "Mods.old");
+        if (link) {
+            game.folder("Elsewhere/B");
+            std::filesystem::create_directory_symlink(game / "Elsewhere", game / "Mods");
+        } else {
+            game.folder("Mods/B");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 1, 5000);
+        for (int round = 2; round <= 4; ++round) {
+            game.folder("Mods/Round" + std::to_string(round));
+            QTRY_COMPARE_WITH_TIMEOUT(refreshes, round, 5000);
+        }
+        std::filesystem::rename(game / "Mods/Round4", game / "Mods/Renamed");
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 5, 5000);
+    }
+
+    // Mods.ini is judged by what the launcher reads of it: a save of the same text is no change, and past
+    // the size the launcher keeps nothing more counts, however large the file grows.
+    void theWatcherReadsModsIniAsTheLauncherDoes()
+    {
+        TemporaryFolder game;
+        game.folder("Mods");
+        game.write("KelvaneData/Mods.ini", "[Mods]\nEnabled=A\n");
+        const std::filesystem::path ini = game / "KelvaneData/Mods.ini";
+        int refreshes = 0;
+        ModsWatcher watcher(game.path(), [&] { ++refreshes; });
+        watcher.setActive(true);
+        waitPastSettling(); // the text seen is hashed aside; replaced before that, it would count as changed
+        game.write("KelvaneData/same.ini", "[Mods]\nEnabled=A\n");
+        std::filesystem::rename(game / "KelvaneData/same.ini", ini);
+        waitPastSettling();
+        QCOMPARE(refreshes, 0);
+        std::filesystem::resize_file(ini, modsIniLimit + 1024 * 1024);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 1, 5000);
+        std::ofstream(ini, std::ios::app) << "Enabled=B\n";
+        waitPastSettling();
+        // A refresh is certain from here, so one that was still due for the growth shows as an extra.
+        std::filesystem::resize_file(ini, 64);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, 5000);
+        waitPastSettling();
+        QCOMPARE(refreshes, 2);
     }
 
     void theWatcherWaitsWhileHeld()
@@ -177,6 +243,50 @@ private slots:
         launcher.addMod(QUrl("https://example.com/Remote.zip"));
         QCOMPARE(describe(launcher.errorValue()),
             QStringLiteral("Could not add Remote.zip: it is not a file on this computer."));
+    }
+
+    // A fifo named like an archive ends the adding with a sentence, and quitting, which waits for the
+    // pool's workers, is not held up by one.
+    void aFifoNeitherHangsTheAddingNorTheQuitting()
+    {
+        installGame();
+        TemporaryFolder downloads;
+        std::filesystem::path pipe = downloads / "Pipe.zip";
+        QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
+        // The writer that lets a reader blocked on the fifo go, so that a regression fails rather than hangs.
+        auto release = qScopeGuard([&] { ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)); });
+        RecordingServices services;
+        {
+            Launcher launcher(services, std::nullopt);
+            launcher.loadMods();
+            launcher.addMod(fileUrl(pipe));
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.addingMod(), 20000);
+            QCOMPARE(describe(launcher.errorValue()),
+                QStringLiteral("Could not add Pipe.zip: it is a pipe, socket or device, not a file."));
+            QVERIFY(launcher.modToolsAllowed());
+
+            launcher.addMod(fileUrl(pipe));
+            QVERIFY(launcher.addingMod());
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    }
+
+    // What installs killed midway left goes when the window first shows; a live install's folder stays.
+    void startingRemovesWhatKilledInstallsLeft()
+    {
+        installGame();
+        writeText(modsURL() / ".kelvane-adding-killed" / "Hats" / "System" / "a.u", "a");
+        writeText(modsURL() / ".kelvane-adding-live" / "System" / "b.u", "b");
+        FileDescriptor held(::open((modsURL() / ".kelvane-adding-live").c_str(), O_RDONLY | O_DIRECTORY));
+        QCOMPARE(::flock(held.value, LOCK_EX), 0);
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        QVERIFY(std::filesystem::exists(modsURL() / ".kelvane-adding-killed"));
+        launcher.shown();
+        QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::exists(modsURL() / ".kelvane-adding-killed"), 10000);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QCOMPARE(readText(modsURL() / ".kelvane-adding-live" / "System" / "b.u"), std::string("b"));
+        QCOMPARE(shown(launcher), QString());
     }
 
     void fixingAModUnpackedTooDeep()

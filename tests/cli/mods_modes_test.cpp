@@ -1,3 +1,4 @@
+#include "core/mods_ini.h"
 #include "run_launcher.h"
 #include "temporary_folder.h"
 
@@ -70,6 +71,12 @@ auto files(std::vector<std::pair<std::string, std::string>> entries)
     };
 }
 
+// A file of NUL bytes, sparse, so the size costs no time to write.
+auto sized(std::string relative, std::uintmax_t size)
+{
+    return [=](const TemporaryFolder& folder) { std::filesystem::resize_file(folder.write(relative, ""), size); };
+}
+
 const std::string sectionWithC = "; mine\n[Core]\nKey=1\n\n[Mods]\nEnabled=C\nNote=x\n\n[Other]\n";
 
 INSTANTIATE_TEST_SUITE_P(ModsIni, ModeTable,
@@ -89,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(ModsIni, ModeTable,
         ModeCase { "a_folder", { "--mods-ini", "{}" }, {}, "FAIL no file\n", 1 },
         ModeCase { "not_utf8", { "--mods-ini", "{}/Mods.ini" }, file("Mods.ini", "[Mods]\nEnabled=\xC0\xAF\n"),
             "FAIL no file\n", 1 },
+        ModeCase { "at_the_limit", { "--mods-ini", "{}/Mods.ini" }, sized("Mods.ini", modsIniLimit), "\n" },
+        ModeCase { "past_the_limit", { "--mods-ini", "{}/Mods.ini" }, sized("Mods.ini", modsIniLimit + 1),
+            "FAIL too large\n", 1 },
+        ModeCase { "past_the_limit_rewrite", { "--mods-ini", "{}/Mods.ini", "A" }, sized("Mods.ini", modsIniLimit + 1),
+            "FAIL too large\n", 1 },
         usageCase("alone", { "--mods-ini" }), usageCase("other_case", { "--Mods-Ini", "x" })),
     caseName);
 
@@ -198,6 +210,14 @@ INSTANTIATE_TEST_SUITE_P(ModsCheck, ModeTable,
         usageCase("two_folders", { "--mods-check", "a", "b" })),
     caseName);
 
+// A mod unpacked too deep, outside the Mods folder: the fix must not reach it by any name.
+void outsideMod(const TemporaryFolder& folder)
+{
+    folder.write("System/x", "");
+    folder.folder("Mods");
+    folder.write("Elsewhere/Hats/Hats/System/a.u", "");
+}
+
 INSTANTIATE_TEST_SUITE_P(FixMod, ModeTable,
     ::testing::Values(ModeCase { "fixed", { "--fix-mod", "{}", "Hats" },
                           files({ { "System/x", "" }, { "Mods/Hats/Hats/System/a.u", "" } }), "OK\n" },
@@ -207,6 +227,18 @@ INSTANTIATE_TEST_SUITE_P(FixMod, ModeTable,
         ModeCase { "nothing_to_fix", { "--fix-mod", "{}", "Hats" },
             files({ { "System/x", "" }, { "Mods/Hats/System/a.u", "" } }),
             "FAIL {}/Mods/Hats: no single folder in it holds the game's folders\n", 1 },
+        ModeCase { "outside_by_absolute_path", { "--fix-mod", "{}", "{}/Elsewhere/Hats" }, outsideMod,
+            "FAIL {}/Elsewhere/Hats: it is not in the game's Mods folder\n", 1 },
+        ModeCase { "outside_by_parent", { "--fix-mod", "{}", "../Elsewhere/Hats" }, outsideMod,
+            "FAIL {}/Mods/../Elsewhere/Hats: it is not in the game's Mods folder\n", 1 },
+        ModeCase { "a_link", { "--fix-mod", "{}", "Linked" },
+            [](const TemporaryFolder& folder) {
+                outsideMod(folder);
+                std::filesystem::create_directory_symlink(folder / "Elsewhere/Hats", folder / "Mods/Linked");
+            },
+            "FAIL {}/Mods/Linked: it is a link, not a folder\n", 1 },
+        ModeCase { "absent", { "--fix-mod", "{}", "Hats" }, file("Mods/Other/System/a.u", ""),
+            "FAIL {}/Mods/Hats: No such file or directory\n", 1 },
         usageCase("game_only", { "--fix-mod", "g" }), usageCase("three_words", { "--fix-mod", "g", "a", "b" })),
     caseName);
 
@@ -245,6 +277,89 @@ INSTANTIATE_TEST_SUITE_P(EngineError, ModeTable,
         ModeCase { "spaced_code", { "--engine-error", " 5", "{}/log" }, file("log", ""), "FAIL\n", 1 },
         usageCase("one_word", { "--engine-error", "5" })),
     caseName);
+
+// Outside names reach a terminal with their control characters shown, never obeyed; a pipe gets every
+// byte as it is.
+struct TerminalCase {
+    const char* title;
+    std::vector<std::string> words;
+    std::function<void(const TemporaryFolder&)> fixture;
+    std::string onTerminal;
+    std::string onPipe;
+};
+
+void PrintTo(const TerminalCase& item, std::ostream* out) { *out << item.title; }
+
+class OnTerminal : public ::testing::TestWithParam<TerminalCase> { };
+
+TEST_P(OnTerminal, ShowsControlCharactersEscaped)
+{
+    const TerminalCase& item = GetParam();
+    TemporaryFolder folder;
+    item.fixture(folder);
+    std::vector<std::string> words;
+    for (std::string word : item.words) {
+        if (word == "{}")
+            word = folder.path().string();
+        else if (word.starts_with("{}/"))
+            word = (folder / word.substr(3)).string();
+        words.push_back(word);
+    }
+    auto onTerminal = testing::runLauncherWith({ .words = words, .terminal = true });
+    EXPECT_EQ(onTerminal.out, item.onTerminal);
+    EXPECT_EQ(onTerminal.status, 0);
+    auto onPipe = testing::runLauncher(words);
+    EXPECT_EQ(onPipe.out, item.onPipe);
+    EXPECT_EQ(onPipe.status, 0);
+}
+
+std::string terminalCaseName(const ::testing::TestParamInfo<TerminalCase>& info) { return info.param.title; }
+
+INSTANTIATE_TEST_SUITE_P(Names, OnTerminal,
+    ::testing::Values(TerminalCase { "c0_and_del", { "--slot-mods", "{}/s" },
+                          file("s", header({ "Red\x1b[31m", "Bell\a\x7f", "Two\nLines\r" })),
+                          "Red\\x1B[31m|Bell\\x07\\x7F|Two\\x0ALines\\x0D\n", "Red\x1b[31m|Bell\a\x7f|Two\nLines\r\n" },
+        TerminalCase { "c1_as_characters", { "--slot-mods", "{}/s" },
+            file("s",
+                header({ "Next\xC2\x85",
+                    "Csi\xC2\x9B"
+                    "2J",
+                    "NoBreak\xC2\xA0Space", "Caf\xC3\xA9 \xE2\x9C\x93" })),
+            "Next\\u0085|Csi\\u009B2J|NoBreak\xC2\xA0Space|Caf\xC3\xA9 \xE2\x9C\x93\n",
+            "Next\xC2\x85|Csi\xC2\x9B"
+            "2J|NoBreak\xC2\xA0Space|Caf\xC3\xA9 \xE2\x9C\x93\n" },
+        // Folder listings give bytes as the file system holds them: a lone 0x9b is CSI to some terminals.
+        TerminalCase { "bytes_that_are_not_utf8", { "--start-maps", "{}" },
+            files({ { "KelvaneData/Mods.ini", "[Mods]\nEnabled=Hats\n" },
+                { "Mods/Hats/Maps/Latin\xE9\x9B"
+                  "2J\xE2\x9C.unr",
+                    "" } }),
+            "Latin\\xE9\\x9B2J\\xE2\\x9C@Hats=Latin\\xE9\\x9B2J\\xE2\\x9C\n--root /g --launched-by-launcher\n",
+            "Latin\xE9\x9B"
+            "2J\xE2\x9C@Hats=Latin\xE9\x9B"
+            "2J\xE2\x9C\n--root /g --launched-by-launcher\n" },
+        TerminalCase { "mods_ini_read", { "--mods-ini", "{}/Mods.ini" },
+            file("Mods.ini", "[Mods]\nEnabled=\x1b[5mBlink\x07\nEnabled=Plain\n"), "\\x1B[5mBlink\\x07|Plain\n",
+            "\x1b[5mBlink\x07|Plain\n" },
+        // The rewritten file keeps its line structure on a terminal too.
+        TerminalCase { "mods_ini_rewrite", { "--mods-ini", "{}/Mods.ini", "\x1b[2JNew" },
+            file("Mods.ini", "[Mods]\r\nEnabled=Old\r\n"), "[Mods]\\x0D\nEnabled=\\x1B[2JNew\\x0D\n",
+            "[Mods]\r\nEnabled=\x1b[2JNew\r\n" },
+        TerminalCase { "mods_check", { "--mods-check", "{}" },
+            files(
+                { { "System/x", "" }, { "KelvaneData/Mods.ini", "[Mods]\nEnabled=Gone\x1b[8m\nEnabled=Hats\x1b[8m\n" },
+                    { "Mods/Hats\x1b[8m/Extra/z.u", "" } }),
+            "The mod Gone\\x1B[8m is on, but its folder is gone. Turn off Gone\\x1B[8m or put its folder back into "
+            "Mods.\n1 file of Hats\\x1B[8m is not in a game folder (System, Maps, ...): unpack the mod so these "
+            "folders are directly inside Mods/Hats\\x1B[8m\n",
+            "The mod Gone\x1b[8m is on, but its folder is gone. Turn off Gone\x1b[8m or put its folder back into "
+            "Mods.\n1 file of Hats\x1b[8m is not in a game folder (System, Maps, ...): unpack the mod so these "
+            "folders are directly inside Mods/Hats\x1b[8m\n" },
+        TerminalCase { "start_maps", { "--start-maps", "{}", "Tower\x1b[8m" },
+            files({ { "KelvaneData/Mods.ini", "[Mods]\nEnabled=Hats\n" }, { "Mods/Hats/Maps/Tower\x1b[8m.unr", "" } }),
+            "Tower\\x1B[8m@Hats=Tower\\x1B[8m\n--root /g --launched-by-launcher --map Tower\\x1B[8m\n",
+            "Tower\x1b[8m@Hats=Tower\x1b[8m\n--root /g --launched-by-launcher --map Tower\x1b[8m\n" }),
+    terminalCaseName);
 
 } // namespace
 } // namespace kelvane

@@ -124,6 +124,17 @@ TEST_F(SetupStandIn, AFailedWriteIsAnErrorWithTheSystemsReason)
     }
 }
 
+// The stand-in keeps the C locale, in which libarchive cannot give a UTF-8 name of a zip as it stands.
+TEST_F(SetupStandIn, UnpacksNamesThatAreNotAscii)
+{
+    testing::writeZip(folder / "game.zip",
+        { { "Game/System/Default.ini", "[Core.System]\n" }, { "Game/Maps/Café.unr", std::string(1024, 'm') } });
+    ChildResult result = install(folder / "game.zip");
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("DONE"), std::string::npos) << result.out;
+    EXPECT_EQ(std::filesystem::file_size(dest / "Maps/Café.unr"), 1024u);
+}
+
 TEST_F(SetupStandIn, NoLinkInTheDestinationIsWrittenThrough)
 {
     std::filesystem::path source = game();

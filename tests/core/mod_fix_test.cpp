@@ -89,6 +89,7 @@ TEST_F(ModFix, RefusesWhatItCannotFix)
     m_game.write("Mods/Fine/System/a.u", "x");
     m_game.write("Elsewhere/Hats/System/a.u", "x");
     std::filesystem::create_directory_symlink(m_game / "Elsewhere", m_game / "Mods/Linked");
+    m_game.write("Mods/Notes.txt", "x");
     struct Case {
         std::string mod;
         std::filesystem::path path;
@@ -97,8 +98,11 @@ TEST_F(ModFix, RefusesWhatItCannotFix)
     for (const Case& item : std::vector<Case> {
              { "Fine", m_game / "Mods/Fine", "no single folder in it holds the game's folders" },
              { "Absent", m_game / "Mods/Absent", "No such file or directory" },
-             { "Linked", m_game / "Mods/Linked", "Not a directory" },
-             { "../Elsewhere", m_game / "Mods/../Elsewhere", "No such file or directory" },
+             { "Linked", m_game / "Mods/Linked", "it is a link, not a folder" },
+             { "Notes.txt", m_game / "Mods/Notes.txt", "Not a directory" },
+             { "../Elsewhere", m_game / "Mods/../Elsewhere", "it is not in the game's Mods folder" },
+             { (m_game / "Elsewhere").string(), m_game / "Elsewhere", "it is not in the game's Mods folder" },
+             { "", m_game / "Mods/", "it is not in the game's Mods folder" },
          }) {
         auto failure = fixMod(m_game.path(), item.mod);
         ASSERT_TRUE(failure) << item.mod;

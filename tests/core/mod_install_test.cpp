@@ -1,12 +1,23 @@
+#include "core/file_descriptor.h"
 #include "core/files.h"
 #include "core/mod_install.h"
 #include "folder_listing.h"
 #include "temporary_folder.h"
 #include "test_package.h"
 
+#include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace kelvane {
+
+// Failures show the sentence rather than the bytes of the variant.
+void PrintTo(const Failure& error, std::ostream* out) { *out << error.text; }
+
 namespace {
 
 using testing::names;
@@ -53,6 +64,9 @@ TEST_F(InstallingMods, TakesTheModFromWhereItSits)
         { "Pack.zip", { { "__MACOSX/Belt/._e.utx", "m" }, { "Belt/Textures/e.utx", "e" }, { "Install.txt", "i" } },
             "Belt", { "Textures/", "Textures/e.utx" } },
         { "Manual.zip", { { "Docs/Extra/read.txt", "r" } }, "Docs", { "Extra/", "Extra/read.txt" } },
+        // Read as UTF-8 whatever the locale, and these tests run in the C locale.
+        { "Café.zip", { { "Café/System/ä.u", "ä" } }, "Café", { "System/", "System/ä.u" } },
+        { "Crêpe.7z", { { "System/é.u", "é" } }, "Crêpe", { "System/", "System/é.u" } },
     };
     for (const Case& item : cases) {
         ModInstall result = installMod(archive(item.archive, item.entries), m_game.path());
@@ -60,7 +74,8 @@ TEST_F(InstallingMods, TakesTheModFromWhereItSits)
         EXPECT_EQ(tree(m_game / ("Mods/" + item.name)), item.files) << item.archive;
     }
     EXPECT_EQ(readFile(m_game / "Mods/Boots/System/b.u"), "b");
-    EXPECT_EQ(names(m_game / "Mods"), (std::vector<std::string> { "Belt", "Boots", "Cape", "Docs", "Hats", "Old" }));
+    EXPECT_EQ(names(m_game / "Mods"),
+        (std::vector<std::string> { "Belt", "Boots", "Café", "Cape", "Crêpe", "Docs", "Hats", "Old" }));
 }
 
 TEST_F(InstallingMods, MakesTheModsFolderButNeverTheGameFolder)
@@ -92,6 +107,8 @@ void claimSize(const std::filesystem::path& zip, std::uint32_t size)
 TEST_F(InstallingMods, RefusesHostileAndBrokenArchives)
 {
     std::string outside = (m_downloads / "outside.u").string();
+    const std::string unwritable = "its mod could never be switched on, as Mods.ini cannot hold a name with a "
+                                   "line break, a \";\", a space at either end or bytes that are not UTF-8.";
     struct Case {
         std::string archive;
         std::vector<ZipEntry> entries;
@@ -119,6 +136,13 @@ TEST_F(InstallingMods, RefusesHostileAndBrokenArchives)
             "Could not add Empty.zip: it holds no files." },
         { "Taken.zip", { { "old/System/a.u", "a" } }, "Could not add Taken.zip: a mod named Old already exists." },
         { "OLD.7z", { { "System/a.u", "a" } }, "Could not add OLD.7z: a mod named Old already exists." },
+        { "Liar.zip", { { "Liar/System/a.u", std::string(300000, 'a'), Type::File, 0644, 0, 10 } },
+            "Could not add Liar.zip: the archive is damaged: its entry Liar/System/a.u holds more than its header "
+            "says." },
+        // Names that Mods.ini cannot hold: switching such a mod on would write nothing.
+        { "Semi;colon.zip", { { "System/a.u", "a" } }, "Could not add Semi;colon.zip: " + unwritable },
+        { " Spaced.7z", { { "System/a.u", "a" } }, "Could not add  Spaced.7z: " + unwritable },
+        { "Lines.zip", { { "Two\nLines/System/a.u", "a" } }, "Could not add Lines.zip: " + unwritable },
     };
     auto before = tree(m_game.path());
     for (const Case& item : cases) {
@@ -151,6 +175,111 @@ TEST_F(InstallingMods, RefusesWhatIsNoArchiveAndTheDefaultSizeLimit)
                  "Could not add Folder.zip: it is not a .zip or .7z archive that can be unpacked." },
          }) {
         EXPECT_EQ(installMod(item.archive, m_game.path()), ModInstall(Failure { item.text })) << item.archive;
+        EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" }) << item.archive;
+    }
+}
+
+// A fifo named like an archive: reading it would wait for a writer that never comes.
+TEST_F(InstallingMods, RefusesAFifoWithoutWaitingForIt)
+{
+    std::filesystem::path pipe = m_downloads / "Pipe.zip";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    auto install = std::async(std::launch::async, [&] { return installMod(pipe, m_game.path()); });
+    if (install.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        // The writer that lets a blocked reader go, so a regression fails here rather than hangs.
+        ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "the install waited on the fifo";
+    }
+    EXPECT_EQ(
+        install.get(), ModInstall(Failure { "Could not add Pipe.zip: it is a pipe, socket or device, not a file." }));
+    EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" });
+}
+
+// Staging folders that killed installs left go on the next install; one a live install holds stays.
+TEST_F(InstallingMods, RemovesWhatKilledInstallsLeft)
+{
+    auto leftovers = [&] {
+        m_game.write("Mods/.kelvane-adding-killed/Big/System/a.u", "a");
+        m_game.folder("Mods/.kelvane-adding-empty");
+    };
+    leftovers();
+    std::filesystem::path live = m_game.folder("Mods/.kelvane-adding-live");
+    m_game.write("Mods/.kelvane-adding-live/System/b.u", "b");
+    FileDescriptor held(::open(live.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_EQ(::flock(held.value, LOCK_EX), 0);
+    const std::vector<std::string> remaining { ".kelvane-adding-live", "Hats", "Old" };
+
+    EXPECT_EQ(installMod(archive("Hats.zip", { { "Hats/System/a.u", "a" } }), m_game.path()), ModInstall("Hats"));
+    EXPECT_EQ(names(m_game / "Mods"), remaining);
+    leftovers();
+    EXPECT_EQ(installMod(m_downloads / "Hats.zip", m_game.path()),
+        ModInstall(Failure { "Could not add Hats.zip: a mod named Hats already exists." }));
+    EXPECT_EQ(names(m_game / "Mods"), remaining);
+    leftovers();
+    removeAbandonedStaging(m_game.path());
+    EXPECT_EQ(names(m_game / "Mods"), remaining);
+    EXPECT_EQ(readFile(live / "System/b.u"), "b");
+
+    held.reset();
+    removeAbandonedStaging(m_game.path());
+    EXPECT_EQ(names(m_game / "Mods"), (std::vector<std::string> { "Hats", "Old" }));
+}
+
+// Writes of more than limit bytes fail while it lives, as on a disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower { limit, m_previous.rlim_max };
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_previous {};
+    void (*m_handler)(int) = nullptr;
+};
+
+// A bomb spread over many entries, each small enough on its own, is refused by the sizes its headers
+// declare before a byte is written: any write here would fail on the file size limit instead.
+TEST_F(InstallingMods, RefusesABombSpreadOverManyEntriesBeforeWritingAnything)
+{
+    auto spread = [](const std::string& folder, int count, std::uint64_t bytes, std::optional<std::uint32_t> claim) {
+        std::vector<ZipEntry> entries;
+        for (int index = 0; index < count; ++index)
+            entries.push_back({ folder + "/System/" + std::to_string(index) + ".u", claim ? "x" : "", Type::File, 0644,
+                claim ? 0 : bytes, claim });
+        return entries;
+    };
+    struct Case {
+        std::string archive;
+        std::vector<ZipEntry> entries;
+        std::string text;
+        ArchiveLimits limits {};
+    };
+    const std::vector<Case> cases {
+        { "Wide.zip", spread("Wide", 50, 64 << 10, std::nullopt),
+            "Could not add Wide.zip: it unpacks to more than 1 MB.", { 1 << 20, 100 } },
+        { "Wide.7z", spread("Wide", 25, 64 << 10, std::nullopt), "Could not add Wide.7z: it unpacks to more than 1 MB.",
+            { 1 << 20, 100 } },
+        // 2.5 GiB over 50 entries, as the headers tell it.
+        { "Claims.zip", spread("Claims", 50, 0, 50u << 20), "Could not add Claims.zip: it unpacks to more than 2 GB." },
+    };
+    for (const Case& item : cases) {
+        std::filesystem::path path = archive(item.archive, item.entries);
+        ModInstall result = [&] {
+            FileSizeLimit limit(16 << 10);
+            return installMod(path, m_game.path(), item.limits);
+        }();
+        EXPECT_EQ(result, ModInstall(Failure { item.text })) << item.archive;
         EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" }) << item.archive;
     }
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,18 @@
 extern char** environ;
 
 namespace kelvane::testing {
+
+namespace {
+
+// A pseudo-terminal as a pair like pipe's: the end the test reads, then the end the child writes.
+bool openRawTerminal(int ends[2])
+{
+    termios mode {};
+    ::cfmakeraw(&mode);
+    return ::openpty(&ends[0], &ends[1], nullptr, &mode, nullptr) == 0;
+}
+
+} // namespace
 
 LauncherResult runLauncher(std::vector<std::string> words) { return runLauncherWith(LauncherRun { std::move(words) }); }
 
@@ -43,7 +56,9 @@ LauncherResult runLauncherWith(const LauncherRun& run)
     argumentPointers.push_back(nullptr);
 
     int outPipe[2], errPipe[2];
-    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0)
+    if (run.terminal ? !openRawTerminal(outPipe) : ::pipe(outPipe) != 0)
+        return {};
+    if (::pipe(errPipe) != 0)
         return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -19,6 +19,8 @@ struct LauncherRun {
     std::filesystem::path executable = KELVANE_LAUNCHER_PATH;
     std::optional<std::filesystem::path> workingFolder {};
     std::map<std::string, std::optional<std::string>> environment {}; // nothing unsets a variable
+    // Standard output a pseudo-terminal instead of a pipe, in raw mode so the bytes arrive unchanged.
+    bool terminal = false;
 };
 
 // Runs the launcher as a user would, a real child with its own pipes.

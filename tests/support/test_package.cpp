@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 #include <sodium.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -17,6 +18,12 @@ namespace {
 
 void writeArchive(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries, bool sevenZip)
 {
+    // Names are written as UTF-8 and marked so, as the tools that make mods' archives do, whatever the
+    // locale the tests run in.
+    locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(0));
+    if (!utf8)
+        throw std::runtime_error("no C.UTF-8 locale");
+    locale_t previous = ::uselocale(utf8);
     archive* writer = archive_write_new();
     if (sevenZip)
         archive_write_set_format_7zip(writer);
@@ -25,8 +32,10 @@ void writeArchive(const std::filesystem::path& zip, const std::vector<ZipEntry>&
     // The fastest deflate: some packages hold a gigabyte of zeros.
     if (!sevenZip)
         archive_write_set_format_option(writer, "zip", "compression-level", "1");
-    if (archive_write_open_filename(writer, zip.c_str()) != ARCHIVE_OK)
+    if (archive_write_open_filename(writer, zip.c_str()) != ARCHIVE_OK) {
+        ::uselocale(previous);
         throw std::runtime_error("cannot write " + zip.string());
+    }
     for (const auto& item : entries) {
         archive_entry* entry = archive_entry_new();
         archive_entry_copy_pathname(entry, item.path.c_str());
@@ -64,6 +73,8 @@ void writeArchive(const std::filesystem::path& zip, const std::vector<ZipEntry>&
     }
     archive_write_close(writer);
     archive_write_free(writer);
+    ::uselocale(previous);
+    ::freelocale(utf8);
 }
 
 } // namespace
