@@ -1,21 +1,13 @@
 #pragma once
 
+#include "core/archive_extraction.h"
 #include "core/failure.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
 // Installing a mod from the .zip or .7z it was downloaded as.
 namespace kelvane {
-
-// What an archive may unpack to before it counts as hostile (a zip bomb): far more than any mod of a
-// 2001 game, far less than a disk.
-struct ArchiveLimits {
-    std::uint64_t bytes = std::uint64_t(2) << 30; // 2 GiB of file contents
-    std::size_t entries = 100000;
-};
 
 // Success: the name of the new folder in Mods. Failure: why nothing was added.
 using ModInstall = Result<std::string>;
@@ -30,6 +22,7 @@ using ModInstall = Result<std::string>;
 // case, and a name Mods.ini cannot hold. Entry names are read as UTF-8 whatever the locale. Nothing is
 // switched on. What killed installs left is removed first (as removeAbandonedStaging). Blocks for as long
 // as the unpacking takes, never on the archive's opening; safe on any thread.
+// The default limits are far more than any mod of a 2001 game, far less than a disk.
 ModInstall installMod(
     const std::filesystem::path& archive, const std::filesystem::path& game, ArchiveLimits limits = {});
 

@@ -29,6 +29,7 @@ std::error_code lastError() { return { errno, std::generic_category() }; }
 #if defined(__APPLE__)
 const char* const bundleExecutableFolder = "MacOS";
 const char* const windowModuleName = "libkelvane_window.dylib";
+const char* const utf8LocaleName = "en_US.UTF-8";
 
 std::optional<std::filesystem::path> executablePath()
 {
@@ -95,6 +96,7 @@ int nameUnnamedFile(int, int, const char*)
 #else
 const char* const bundleExecutableFolder = "Linux";
 const char* const windowModuleName = "libkelvane_window.so";
+const char* const utf8LocaleName = "C.UTF-8";
 
 std::optional<std::filesystem::path> executablePath()
 {

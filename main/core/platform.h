@@ -35,6 +35,9 @@ std::filesystem::path xdgBaseFolder(const char* value, const std::string& home, 
 // downloaded application from until the user moves it: the bundle's path passes an AppTranslocation folder.
 bool isTranslocated(const std::filesystem::path& bundle);
 
+// The name of a locale whose text encoding is UTF-8, present on every system of its kind.
+extern const char* const utf8LocaleName;
+
 // The running process's environment, for handing on to a child. Only an executable may name environ on
 // macOS, and this code also lives in the window module.
 char** environment();

@@ -33,17 +33,14 @@ bool codeSignatureIsIntact(const std::filesystem::path& bundle)
 
 #else
 
+#include "core/archive_extraction.h"
 #include "core/bundle_seal.h"
 #include "core/file_descriptor.h"
 #include "core/files.h"
 #include "core/platform.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include <limits>
 #include <linux/openat2.h>
-#include <memory>
-#include <set>
-#include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -51,123 +48,6 @@ bool codeSignatureIsIntact(const std::filesystem::path& bundle)
 namespace kelvane::platform {
 
 namespace {
-
-struct ArchiveFree {
-    void operator()(archive* reader) const { archive_free(reader); }
-};
-using Archive = std::unique_ptr<archive, ArchiveFree>;
-
-Archive openPackage(const std::filesystem::path& package)
-{
-    Archive reader(archive_read_new());
-    if (!reader)
-        return nullptr;
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), package.c_str(), 1 << 16) != ARCHIVE_OK)
-        return nullptr;
-    return reader;
-}
-
-bool acceptEntry(archive_entry* entry)
-{
-    const char* path = archive_entry_pathname(entry);
-    if (!path || !*path || archive_entry_hardlink(entry))
-        return false;
-    mode_t permissions = archive_entry_perm(entry) & 0777;
-    switch (archive_entry_filetype(entry)) {
-    case AE_IFDIR:
-        // A folder its owner cannot enter would leave the work folder impossible to remove.
-        archive_entry_set_perm(entry, permissions | 0700);
-        return true;
-    case AE_IFREG:
-        archive_entry_set_perm(entry, permissions); // never set-user-ID, set-group-ID or sticky
-        return true;
-    case AE_IFLNK: {
-        const char* target = archive_entry_symlink(entry);
-        return target && *target;
-    }
-    default:
-        return false;
-    }
-}
-
-// The item an entry names, without the empty and "." parts that name it just as well.
-std::string itemName(std::string_view path)
-{
-    std::string name;
-    while (!path.empty()) {
-        auto slash = path.find('/');
-        auto part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty() || part == ".")
-            continue;
-        if (!name.empty())
-            name += '/';
-        name += part;
-    }
-    return name;
-}
-
-// Reads the headers alone, so that nothing is written for a package that declares too much or names an
-// item twice (the last of two would silently win).
-bool headersAreAcceptable(const std::filesystem::path& package, std::uint64_t maximumBytes)
-{
-    Archive reader = openPackage(package);
-    if (!reader)
-        return false;
-    std::set<std::string> names;
-    std::uint64_t declared = 0;
-    while (true) {
-        archive_entry* entry = nullptr;
-        int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF)
-            return true;
-        if (status != ARCHIVE_OK || !acceptEntry(entry)
-            || !names.insert(itemName(archive_entry_pathname(entry))).second)
-            return false;
-        la_int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
-        if (size < 0 || static_cast<std::uint64_t>(size) > maximumBytes - declared)
-            return false;
-        declared += static_cast<std::uint64_t>(size);
-    }
-}
-
-// Runs with the current folder set to the destination: the secure-extraction checks of libarchive
-// judge entry names as given, so they must stay relative. The bytes are counted as they are written,
-// since an entry can expand beyond what it declares.
-bool extractHere(const std::filesystem::path& package, std::uint64_t maximumBytes)
-{
-    Archive reader = openPackage(package);
-    Archive writer(archive_write_disk_new());
-    if (!reader || !writer)
-        return false;
-    archive_write_disk_set_options(writer.get(),
-        ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-            | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
-    std::uint64_t written = 0;
-    while (true) {
-        archive_entry* entry = nullptr;
-        int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF)
-            return true;
-        if (status != ARCHIVE_OK || !acceptEntry(entry))
-            return false;
-        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
-            return false;
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        while ((status = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
-            if (size > maximumBytes - written)
-                return false;
-            written += size;
-            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
-                return false;
-        }
-        if (status != ARCHIVE_EOF || archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
-            return false;
-    }
-}
 
 // Whether the system, resolving every link on the way, reaches an existing item at path without leaving
 // the folder open as root.
@@ -224,17 +104,20 @@ bool linksStayInside(const std::filesystem::path& folder)
 bool unpackPackage(
     const std::filesystem::path& package, const std::filesystem::path& folder, std::uint64_t maximumBytes)
 {
-    std::error_code error;
-    auto absolutePackage = std::filesystem::absolute(package, error);
-    if (error || !headersAreAcceptable(absolutePackage, maximumBytes))
+    ArchivePolicy policy;
+    policy.tree = "the update";
+    policy.links = true;
+    policy.ownPermissions = true;
+    policy.uniqueNames = true;
+    policy.limits = { maximumBytes, std::numeric_limits<std::size_t>::max() };
+    auto opened = openArchive(package, policy);
+    if (std::holds_alternative<Failure>(opened))
         return false;
+    FileDescriptor source(std::get<int>(opened));
     FileDescriptor destination(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (destination.value < 0)
+    if (destination.value < 0 || extractArchive(source.value, destination.value, policy))
         return false;
-    bool unpacked = false;
-    if (platform::runInFolder(destination.value, [&] { unpacked = extractHere(absolutePackage, maximumBytes); }))
-        return false;
-    return unpacked && linksStayInside(folder);
+    return linksStayInside(folder);
 }
 
 bool codeSignatureIsIntact(const std::filesystem::path& bundle) { return sealIsIntact(bundle); }

@@ -10,8 +10,8 @@ namespace kelvane::platform {
 // together declare more than maximumBytes, or writing them passes it whatever they declared; two entries
 // name the same item; an entry could land outside the folder or is anything but a folder, a regular file
 // or a link; or a link, followed on the unpacked tree, does not reach an existing item inside the
-// top-level folder that holds it (a link at the top level has none). What was unpacked before a failure
-// stays for the caller to remove.
+// top-level folder that holds it (a link at the top level has none). Entry names are read as UTF-8. What
+// was unpacked before a failure stays for the caller to remove.
 bool unpackPackage(
     const std::filesystem::path& package, const std::filesystem::path& folder, std::uint64_t maximumBytes);
 

@@ -50,6 +50,13 @@ TEST_F(Unpacking, RefusesWhatTheEntriesDeclareBeyondTheLimitBeforeWritingAnythin
     EXPECT_EQ(bytesOnDisk(), limit + 1);
 }
 
+// The same unpacking as a mod's: names are UTF-8 whatever the locale, and these tests run in the C locale.
+TEST_F(Unpacking, ReadsNamesAsUtf8)
+{
+    EXPECT_TRUE(unpack({ { "Kelvane Launcher.app/Contents/Resources/Café.txt", "ä" } }));
+    EXPECT_EQ(readFile(m_folder / "Kelvane Launcher.app/Contents/Resources/Café.txt"), "ä");
+}
+
 // A zip whose end record is unreadable is read entry by entry, and an entry whose sizes follow its data
 // declares nothing up front: only counting the bytes written stops it.
 TEST_F(Unpacking, StopsWhereTheBytesWrittenPassTheLimitWhateverWasDeclared)
