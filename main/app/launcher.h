@@ -352,6 +352,8 @@ private:
     HttpTransport* m_http;
     QProcess* m_setup = nullptr;
     QProcess* m_game = nullptr;
+    // The warning this launcher gave about the launch log, taken back once the log can be written again.
+    std::optional<QString> m_launchLogWarning;
 
     QList<QUrl> m_inputs;
     qint64 m_step = -1;

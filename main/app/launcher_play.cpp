@@ -5,8 +5,8 @@
 #include "core/runtime_arguments.h"
 #include "core/text.h"
 
-#include <QFile>
 #include <QProcess>
+#include <unistd.h>
 
 namespace kelvane {
 
@@ -32,7 +32,8 @@ void Launcher::play()
     if (!unquarantine())
         return;
 
-    prepareLaunchLog(launchLogURL());
+    std::error_code logFailure;
+    FileDescriptor log = openFreshLaunchLog(launchLogURL(), logFailure);
 
     if (m_game && m_game->state() == QProcess::NotRunning) {
         m_game->deleteLater();
@@ -48,14 +49,23 @@ void Launcher::play()
     game->setArguments(arguments);
     game->setWorkingDirectory(gamePath);
     game->setStandardInputFile(QProcess::nullDevice());
-    // The process would refuse to start over a log it cannot open, so the log is tried first and the
-    // game keeps the launcher's own output when it cannot be written.
-    QString logPath = QString::fromStdString(launchLogURL().string());
-    if (QFile(logPath).open(QIODevice::WriteOnly | QIODevice::Append)) {
-        game->setProcessChannelMode(QProcess::MergedChannels);
-        game->setStandardOutputFile(logPath, QIODevice::Truncate);
+    // The game gets the log already open rather than its name, so what it writes lands in the file just
+    // made and nowhere a link or fifo put in its place since would lead. Without a log it keeps the
+    // launcher's own output, and the user is told once.
+    game->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (log.value >= 0) {
+        int descriptor = log.value;
+        game->setChildProcessModifier([descriptor] {
+            ::dup2(descriptor, STDOUT_FILENO);
+            ::dup2(descriptor, STDERR_FILENO);
+        });
+        if (m_launchLogWarning && m_warning == m_launchLogWarning)
+            setWarning(std::nullopt);
+        m_launchLogWarning.reset();
     } else {
-        game->setProcessChannelMode(QProcess::ForwardedChannels);
+        m_launchLogWarning = QStringLiteral("The launch log could not be written: %1.")
+                                 .arg(QString::fromStdString(logFailure.message()));
+        setWarning(m_launchLogWarning);
     }
     connect(game, &QProcess::finished, this, [this, game](int status) {
         if (game == m_game)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/file_descriptor.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 // The launch log: the engine's output of the latest start, emptied before each start and read after a
 // failed run to tell the user why the game stopped.
@@ -14,9 +17,10 @@ namespace kelvane {
 // the read stays a few milliseconds however long the engine ran and however much it wrote.
 inline constexpr std::size_t launchLogTailBytes = 4 * 1024 * 1024;
 
-// Makes the log's folder and leaves an empty log in place of any earlier one. Failures are ignored: the
-// game still starts, and its output goes elsewhere.
-void prepareLaunchLog(const std::filesystem::path& log);
+// Makes the log's folder and puts a new, empty regular file in place of whatever held the log's name; a
+// link there is replaced, never written through. The result is that file open for appending, or none, with
+// the system's reason in error, when it cannot be made.
+FileDescriptor openFreshLaunchLog(const std::filesystem::path& log, std::error_code& error);
 
 // The whole lines within the log's last launchLogTailBytes bytes, undecoded; nothing when the log cannot
 // be read.
