@@ -20,8 +20,8 @@ void Launcher::setWatchMods(bool watch)
         connect(this, &Launcher::installedChanged, m_modsWatcher,
             [this] { m_modsWatcher->setActive(m_watchMods && m_installed); });
         // The list is read-only while a game runs; what changed meanwhile is taken up when it ends.
-        connect(this, &Launcher::playingChanged, m_modsWatcher, [this] { m_modsWatcher->setHeld(m_playing); });
-        m_modsWatcher->setHeld(m_playing);
+        connect(this, &Launcher::playingChanged, m_modsWatcher, [this] { m_modsWatcher->setHeld(playing()); });
+        m_modsWatcher->setHeld(playing());
     }
     assign(m_watchMods, watch, &Launcher::watchModsChanged);
     m_modsWatcher->setActive(m_watchMods && m_installed);
@@ -35,7 +35,7 @@ void Launcher::noteModsSeen()
 
 void Launcher::addMod(const QUrl& archive)
 {
-    if (m_playing || !m_installed)
+    if (playing() || !m_installed)
         return;
     if (!m_addingMod && m_modArchives.isEmpty())
         setError(std::nullopt);
@@ -57,13 +57,13 @@ void Launcher::addNextMod()
         return;
     }
     assign(m_addingMod, true, &Launcher::addingModChanged);
-    std::filesystem::path path = archive.toLocalFile().toStdString();
+    std::filesystem::path path = toPath(archive.toLocalFile());
     auto* unpacking = new QFutureWatcher<ModInstall>(this);
     connect(unpacking, &QFutureWatcherBase::finished, this, [this, unpacking] {
         ModInstall result = unpacking->result();
         unpacking->deleteLater();
         if (const auto* failure = std::get_if<ModInstallError>(&result))
-            setError(QString::fromStdString(failure->text));
+            setError(toQString(failure->text));
         loadMods();
         addNextMod();
     });
@@ -78,11 +78,11 @@ void Launcher::chooseMod()
 
 void Launcher::fixMod(const QString& name)
 {
-    if (m_playing || !m_installed)
+    if (playing() || !m_installed)
         return;
     if (auto failure = kelvane::fixMod(gameURL(), name.toStdString()))
         setError(QStringLiteral("Could not fix %1: %2: %3.")
-                     .arg(name, toQString(failure->path), QString::fromStdString(failure->reason)));
+                     .arg(name, toQString(failure->path), toQString(failure->reason)));
     loadMods();
 }
 
