@@ -1,7 +1,6 @@
 #include "app/launcher.h"
 
 #include "app/game_run.h"
-#include "app/platform.h"
 #include "app/qt_conversions.h"
 #include "app/setup_run.h"
 #include "app/update_task.h"

@@ -87,7 +87,7 @@ public:
     const std::vector<StartMap>& startMaps() const { return m_startMaps; }
     const std::optional<Release>& newer() const { return m_newer; }
     bool updating() const { return m_updating; }
-
+    // The optional fields and the lists as QML reads them, null standing for none.
     QVariant errorValue() const;
     QVariant warningValue() const;
     QVariant reportValue() const;
@@ -97,7 +97,6 @@ public:
     QVariant startMapValue() const;
     void setStartMapValue(const QVariant& map);
     QVariant newerValue() const;
-
     // The installed game's folders that the buttons open, as local-file links.
     QUrl savesURL() const;
     QUrl logsURL() const;
@@ -115,14 +114,12 @@ public:
     bool addingMod() const { return m_addingMod; }
     qint64 downloadReceived() const;
     qint64 downloadTotal() const;
-
     // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
     Q_INVOKABLE QString versionText() const;
     // The game's title for an edition string; null or undefined stand for no edition.
     Q_INVOKABLE QString gameTitle(const QVariant& edition) const;
     // The about panel's credits for the installed edition.
     Q_INVOKABLE QString credits() const;
-
     // How long the feed and the downloads may stay silent before they count as failed.
     void setNetworkTimeout(std::chrono::milliseconds timeout);
 
@@ -174,7 +171,7 @@ public:
     // ignores the request is killed once grace has passed, so quitting never hangs.
     void stopSetupOnQuit(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
-    // What the window shows and starts, decided here so that its views only draw and forward.
+    // The views. What the window shows and starts, decided here so that its views only draw and forward.
     Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY viewChanged)
     Q_PROPERTY(QString statusColour READ statusColour NOTIFY viewChanged)
@@ -270,8 +267,7 @@ signals:
     void startMapChoiceChanged();
     void noticeRowsChanged();
     void updateDownloadChanged();
-
-signals:
+    // The fields.
     void inputsChanged();
     void stepChanged();
     void progressChanged();
@@ -319,7 +315,6 @@ private:
     void refreshStartMaps(std::vector<StartMap> maps);
     void addNextMod();
     void noteModsSeen();
-
     static QString translocatedText();
     std::filesystem::path runtimeFolder() const;
     bool translocated() const;
@@ -327,14 +322,12 @@ private:
     void followGame();
     void followUpdate();
     void announceViewChanges();
-    void announceModToolViews();
 
     PlatformServices& m_services;
     std::optional<std::filesystem::path> m_bundle;
     SetupRun* m_setup;
     GameRun* m_game;
     UpdateTask* m_update;
-
     QList<QUrl> m_inputs;
     std::optional<QString> m_error;
     std::optional<QString> m_warning;

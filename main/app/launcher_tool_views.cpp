@@ -10,14 +10,6 @@
 // only draw and forward.
 namespace kelvane {
 
-void Launcher::announceModToolViews()
-{
-    for (auto field : { &Launcher::modsNoticeChanged, &Launcher::noticeFixesChanged })
-        connect(this, field, this, &Launcher::noticeRowsChanged);
-    for (auto field : { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
-        connect(this, field, this, &Launcher::updateDownloadChanged);
-}
-
 bool Launcher::modToolsAllowed() const { return m_installed && !playing() && !m_addingMod; }
 
 QVariantList Launcher::noticeRows() const

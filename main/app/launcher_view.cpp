@@ -15,7 +15,10 @@ void Launcher::announceViewChanges()
         connect(this, field, this, &Launcher::phasesChanged);
     for (auto field : { &Launcher::startMapChanged, &Launcher::startMapsChanged })
         connect(this, field, this, &Launcher::startMapChoiceChanged);
-    announceModToolViews();
+    for (auto field : { &Launcher::modsNoticeChanged, &Launcher::noticeFixesChanged })
+        connect(this, field, this, &Launcher::noticeRowsChanged);
+    for (auto field : { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
+        connect(this, field, this, &Launcher::updateDownloadChanged);
     // A tool may report a million fractions a second; the bar needs one a frame, and a binding
     // re-evaluated per line would keep the window from painting.
     m_progressFrame = new QTimer(this);
