@@ -57,13 +57,13 @@ void Launcher::addNextMod()
         return;
     }
     assign(m_addingMod, true, &Launcher::addingModChanged);
-    std::filesystem::path path = toPath(archive.toLocalFile());
+    std::filesystem::path path = archive.toLocalFile().toStdString();
     auto* unpacking = new QFutureWatcher<ModInstall>(this);
     connect(unpacking, &QFutureWatcherBase::finished, this, [this, unpacking] {
         ModInstall result = unpacking->result();
         unpacking->deleteLater();
         if (const auto* failure = std::get_if<ModInstallError>(&result))
-            setError(toQString(failure->text));
+            setError(QString::fromStdString(failure->text));
         loadMods();
         addNextMod();
     });
