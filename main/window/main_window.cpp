@@ -78,8 +78,8 @@ void MainWindow::fitContent()
 
 int runApplication(Launcher& launcher, MainWindow& window, const QStringList& arguments)
 {
-    QMetaObject::Connection stopping
-        = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { stopSetupOnQuit(); });
+    QMetaObject::Connection stopping = QObject::connect(
+        qApp, &QCoreApplication::aboutToQuit, &launcher, [&launcher] { launcher.stopSetupOnQuit(); });
     QMetaObject::Connection closing = QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
     window.show();
     QTimer::singleShot(0, &launcher, [&launcher, files = openedFiles(arguments)] {

@@ -287,7 +287,7 @@ private slots:
             launcher.play();
             QVERIFY(launcher.playing());
             QTRY_VERIFY(std::filesystem::exists(pidFile) && std::filesystem::file_size(pidFile) > 0);
-            stopSetupOnQuit();
+            launcher.stopSetupOnQuit();
         }
         pid_t pid = std::stoi(readText(pidFile));
         QTest::qWait(100);
