@@ -18,7 +18,7 @@ Button {
 
     function press() {
         if (enabled)
-            clicked()
+            clicked();
     }
 
     hoverEnabled: true

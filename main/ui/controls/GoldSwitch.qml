@@ -10,9 +10,9 @@ Switch {
 
     function flip() {
         if (!enabled)
-            return
-        toggle()
-        toggled()
+            return;
+        toggle();
+        toggled();
     }
 
     focusPolicy: Qt.StrongFocus
@@ -50,5 +50,6 @@ Switch {
             cornerRadius: 9
         }
     }
-    contentItem: Item { }
+    contentItem: Item {
+    }
 }

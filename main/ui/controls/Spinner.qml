@@ -13,7 +13,7 @@ BusyIndicator {
         implicitWidth: 18
         implicitHeight: 18
 
-        RotationAnimator on rotation {
+        RotationAnimator on rotation  {
             running: spinner.running
             from: 0
             to: 360

@@ -69,10 +69,10 @@ QtObject {
 
     // A theme colour by the name the launcher's rules give it.
     function named(name) {
-        return this[name] !== undefined ? this[name] : text
+        return this[name] !== undefined ? this[name] : text;
     }
 
     function faded(colour, opacity) {
-        return Qt.rgba(colour.r, colour.g, colour.b, opacity)
+        return Qt.rgba(colour.r, colour.g, colour.b, opacity);
     }
 }

@@ -46,7 +46,8 @@ RowLayout {
 
         padding: 5
         implicitWidth: 250
-        background: MenuPanel { }
+        background: MenuPanel {
+        }
 
         // Each entry becomes a menu item, the divider a separator, so a screen reader tells them apart.
         Instantiator {
@@ -55,10 +56,9 @@ RowLayout {
             delegate: QtObject {
                 required property var modelData
 
-                readonly property Item item: modelData.key === "" ? divider.createObject(null)
-                                                                  : menuEntry.createObject(null, {
-                                                                                               "entry": modelData
-                                                                                           })
+                readonly property Item item: modelData.key === "" ? divider.createObject(null) : menuEntry.createObject(null, {
+                        "entry": modelData
+                    })
             }
             onObjectAdded: (index, object) => moreMenu.insertItem(index, object.item)
             onObjectRemoved: (index, object) => {
@@ -102,7 +102,7 @@ RowLayout {
 
             function choose() {
                 if (!enabled)
-                    return
+                    return;
                 moreMenu.close();
                 footer.launcher.chooseMenuEntry(entry.key);
             }
@@ -215,7 +215,8 @@ RowLayout {
                 model: picker.popup.visible ? picker.delegateModel : null
                 currentIndex: picker.highlightedIndex
             }
-            background: MenuPanel { }
+            background: MenuPanel {
+            }
         }
     }
 

@@ -18,8 +18,7 @@ Item {
             // From the top-leading corner to the bottom-trailing one, the colour bands running
             // parallel to the other diagonal whatever the header's proportions.
             fillGradient: LinearGradient {
-                readonly property real stretch: 2 * header.width * header.height
-                    / (header.width * header.width + header.height * header.height)
+                readonly property real stretch: 2 * header.width * header.height / (header.width * header.width + header.height * header.height)
 
                 x1: 0
                 y1: 0

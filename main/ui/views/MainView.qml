@@ -19,7 +19,7 @@ Rectangle {
 
     function pressDefault() {
         if (defaultButton)
-            defaultButton.press()
+            defaultButton.press();
     }
 
     width: 600

@@ -49,12 +49,13 @@ Rectangle {
         }
         PlainLabel {
             objectName: "modName"
+            // What the rest of the row takes beside the name.
+            readonly property real missingWidth: row.missing ? missingLabel.implicitWidth + line.spacing : 0
+            readonly property real overriddenWidth: row.overrideNote.shown ? overriddenLabel.implicitWidth + line.spacing : 0
+            readonly property real arrowsWidth: row.arrows.shown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0
+
             // As wide as the name, shortened only when the rest of the row leaves too little room.
-            Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing
-                - (row.missing ? missingLabel.implicitWidth + line.spacing : 0)
-                - (row.overrideNote.shown ? overriddenLabel.implicitWidth + line.spacing : 0)
-                - (row.arrows.shown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0)
-                - line.spacing)
+            Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing - missingWidth - overriddenWidth - arrowsWidth - line.spacing)
             text: row.name
             color: row.on ? Theme.text : Theme.dim
             elide: Text.ElideRight
