@@ -40,8 +40,8 @@ QtObject {
     readonly property int entryHeight: 28
     readonly property int barThickness: 6
 
-    // Corners, from a bar's rounded ends to the drop zone's: focus rings of borderless controls, menu
-    // entries, tooltips, controls, the main action and the banners, cards.
+    // Corners, smallest first: a bar's rounded ends, the focus ring of a borderless control, a menu
+    // entry, a tooltip, a control, the main action and a banner, a card, the drop zone.
     readonly property real barRadius: 3
     readonly property real markRadius: 4
     readonly property real entryRadius: 5
