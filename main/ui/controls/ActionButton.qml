@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kelvane
+
+// What every button of the window shares: its visible text (or, icon-only, what it does) as its
+// accessible name, its help as tooltip and description, and one way to be pressed. A click, Space,
+// Return and a screen reader's press action all end in clicked(), and only while the button is enabled:
+// Qt Quick's own button ignores Return and the press action.
+Button {
+    id: control
+
+    // Hover help, also spoken as the button's description; empty for none.
+    property string help: ""
+    // The system symbol shown before the text, or alone with display set to icon-only.
+    property string symbol: ""
+    property color labelColour: Theme.text
+    readonly property bool hovering: hover.hovered
+
+    function press() {
+        if (enabled)
+            clicked();
+    }
+
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    font.pixelSize: Theme.bodySize
+    font.weight: Font.Medium
+    opacity: enabled ? 1 : Theme.disabledOpacity
+
+    Accessible.name: text
+    Accessible.description: help
+    Accessible.onPressAction: press()
+    Keys.onReturnPressed: press()
+    Keys.onEnterPressed: press()
+
+    contentItem: Row {
+        spacing: Theme.symbolSpacing
+
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.symbol
+            visible: control.symbol !== ""
+            color: control.labelColour
+            font.pixelSize: control.font.pixelSize + 3
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            visible: control.display !== AbstractButton.IconOnly && control.text !== ""
+            font: control.font
+            color: control.labelColour
+            textFormat: Text.PlainText
+            Accessible.ignored: true
+        }
+    }
+
+    // The help shows on a disabled button too, where it says why the button is disabled, so the pointer
+    // is followed by a hover handler rather than by the button's own hover state.
+    HoverHandler {
+        id: hover
+    }
+
+    HelpTip {
+        text: control.help
+        visible: control.help !== "" && control.hovering
+    }
+}

@@ -1,0 +1,234 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvane
+
+// The bottom row: the "More" menu, then the main action, Install while there is something to install,
+// otherwise the start-map picker and Play.
+RowLayout {
+    id: footer
+
+    required property Launcher launcher
+    // The button Return presses: Install or Play, whichever is shown.
+    readonly property ActionButton defaultButton: launcher.setup ? installButton : playButton
+
+    ActionButton {
+        id: moreButton
+
+        objectName: "more"
+        text: "More"
+        symbol: "ellipsis.circle"
+        labelColour: Theme.dim
+        leftPadding: 2
+        rightPadding: 4
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: Theme.controlHeight
+        // The entries and their states are read as the menu opens, the gamepad count with them.
+        onClicked: {
+            moreMenu.entries = footer.launcher.menuEntries();
+            moreMenu.popup(moreButton, 0, moreButton.height + 4);
+        }
+
+        background: Item {
+            FocusMark {
+                shown: moreButton.visualFocus
+                cornerRadius: Theme.smallRadius
+            }
+        }
+    }
+
+    Menu {
+        id: moreMenu
+
+        objectName: "moreMenu"
+        property var entries: []
+
+        padding: 5
+        implicitWidth: 250
+        background: MenuPanel {
+        }
+
+        // Each entry becomes a menu item, the divider a separator, so a screen reader tells them apart.
+        Instantiator {
+            model: moreMenu.entries
+
+            delegate: QtObject {
+                required property var modelData
+
+                readonly property Item item: modelData.key === "" ? divider.createObject(null) : menuEntry.createObject(null, {
+                        "entry": modelData
+                    })
+            }
+            onObjectAdded: (index, object) => moreMenu.insertItem(index, object.item)
+            onObjectRemoved: (index, object) => {
+                moreMenu.removeItem(object.item);
+                object.item.destroy();
+            }
+        }
+    }
+
+    Component {
+        id: divider
+
+        MenuSeparator {
+            Accessible.role: Accessible.Separator
+            topPadding: 4
+            bottomPadding: 4
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.stroke
+            }
+        }
+    }
+
+    Component {
+        id: menuEntry
+
+        MenuItem {
+            id: item
+
+            property var entry
+
+            objectName: "menu " + entry.text
+            text: entry.text
+            enabled: entry.enabled
+            implicitHeight: Theme.entryHeight
+            leftPadding: 10
+            rightPadding: 10
+            Accessible.name: text
+            Accessible.onPressAction: choose()
+            onTriggered: footer.launcher.chooseMenuEntry(entry.key)
+
+            function choose() {
+                if (!enabled)
+                    return;
+                moreMenu.close();
+                footer.launcher.chooseMenuEntry(entry.key);
+            }
+
+            contentItem: Text {
+                text: item.text
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.bodySize
+                color: Theme.text
+                opacity: item.enabled ? 1 : Theme.disabledEntryOpacity
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+            background: Rectangle {
+                radius: Theme.entryRadius
+                color: item.highlighted ? Theme.faded(Theme.gold, 0.22) : "transparent"
+            }
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+    }
+
+    GoldButton {
+        id: installButton
+
+        objectName: "install"
+        visible: footer.launcher.setup
+        text: footer.launcher.installLabel
+        minimumLabelWidth: 110
+        enabled: footer.launcher.installAllowed
+        help: footer.launcher.installHelp
+        onClicked: footer.launcher.install()
+    }
+
+    ComboBox {
+        id: picker
+
+        objectName: "startMap"
+        visible: !footer.launcher.setup && footer.launcher.startMapChoices.length > 1
+        model: footer.launcher.startMapChoices
+        currentIndex: footer.launcher.startMapChoice
+        enabled: footer.launcher.playAllowed
+        focusPolicy: Qt.StrongFocus
+        font.pixelSize: Theme.bodySize
+        opacity: enabled ? 1 : Theme.disabledOpacity
+        leftPadding: 10
+        rightPadding: 26
+        implicitHeight: Theme.controlHeight
+        onActivated: index => footer.launcher.startMapChoice = index
+        Accessible.name: "Start map"
+        Accessible.description: displayText
+
+        contentItem: Text {
+            text: picker.displayText
+            textFormat: Text.PlainText
+            font: picker.font
+            color: Theme.dim
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+        indicator: Symbol {
+            x: picker.width - width - 6
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.down"
+            color: Theme.dim
+        }
+        background: Rectangle {
+            radius: Theme.controlRadius
+            color: picker.down ? Theme.faded(Theme.white, 0.07) : "transparent"
+
+            FocusMark {
+                shown: picker.visualFocus
+                cornerRadius: Theme.controlRadius
+            }
+        }
+        delegate: ItemDelegate {
+            id: choice
+
+            required property string modelData
+            required property int index
+
+            width: picker.popup.width - 10
+            text: modelData
+            highlighted: picker.highlightedIndex === index
+            Accessible.role: Accessible.MenuItem
+            Accessible.name: modelData
+            contentItem: Text {
+                text: choice.text
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.bodySize
+                color: Theme.text
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: Theme.entryRadius
+                color: choice.highlighted ? Theme.faded(Theme.gold, 0.22) : "transparent"
+            }
+        }
+        popup: Popup {
+            y: picker.height + 4
+            width: Math.max(picker.width, 240)
+            padding: 5
+            implicitHeight: contentItem.implicitHeight + 10
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: picker.popup.visible ? picker.delegateModel : null
+                currentIndex: picker.highlightedIndex
+            }
+            background: MenuPanel {
+            }
+        }
+    }
+
+    GoldButton {
+        id: playButton
+
+        objectName: "play"
+        visible: !footer.launcher.setup
+        text: footer.launcher.playLabel
+        symbol: "play.fill"
+        minimumLabelWidth: 110
+        enabled: footer.launcher.playAllowed
+        onClicked: footer.launcher.play()
+    }
+}
