@@ -133,6 +133,18 @@ Failure writeFileIn(int folder, const std::string& name, std::string_view conten
     });
 }
 
+Descriptor createFileIn(int folder, const std::string& name, Failure& failure)
+{
+    Descriptor kept;
+    failure = replaceIn(folder, name, [&](int file) -> Failure {
+        kept = Descriptor(::fcntl(file, F_DUPFD_CLOEXEC, 0));
+        return kept.valid() ? Failure() : Failure(systemReason(errno));
+    });
+    if (failure)
+        kept = Descriptor();
+    return kept;
+}
+
 Failure copyFileIn(int folder, const std::string& name, const std::filesystem::path& source)
 {
     Descriptor input(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

@@ -55,6 +55,9 @@ Descriptor openFolderBelow(int folder, const std::filesystem::path& relative, bo
 // link in its place is replaced, never written through, and a failed write leaves the old file as it was.
 Failure writeFileIn(int folder, const std::string& name, std::string_view contents);
 
+// A new empty file put under name in folder the same way, left open for writing as it grows.
+Descriptor createFileIn(int folder, const std::string& name, Failure& failure);
+
 // The same with the bytes of the regular file source, which is opened without following a link.
 Failure copyFileIn(int folder, const std::string& name, const std::filesystem::path& source);
 

@@ -5,6 +5,7 @@
 #include "beneath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <unordered_set>
@@ -24,16 +26,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The engine's own log in the game's KelvaneData/logs, once the game folder is known.
-standin::Descriptor ownLog;
+// The engine's own log in the game's KelvaneData/logs, once the game folder is known. Atomic, as the stop
+// handler reads it.
+std::atomic<int> ownLog { -1 };
+
+void writeLine(int file, const char* text, std::size_t size)
+{
+    if (file >= 0)
+        (void)!::write(file, text, size);
+}
 
 void log(const std::string& line)
 {
     std::string text = line + "\n";
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
-    if (ownLog.valid())
-        (void)!::write(ownLog.get(), text.data(), text.size());
+    writeLine(STDOUT_FILENO, text.data(), text.size());
+    writeLine(ownLog.load(), text.data(), text.size());
+}
+
+// A stop request ends the run at once in whatever step it finds it, a write to a full pipe included, with
+// the line that tells a stop from a crash where it can be written without waiting. Only calls that are safe
+// in a signal handler.
+void stop(int)
+{
+    static constexpr char goodbye[] = "Asked to stop; goodbye\n";
+    for (int file : { STDOUT_FILENO, ownLog.load() }) {
+        pollfd room { file, POLLOUT, 0 };
+        if (file >= 0 && ::poll(&room, 1, 0) == 1 && (room.revents & POLLOUT))
+            writeLine(file, goodbye, sizeof goodbye - 1);
+    }
+    ::_exit(0);
 }
 
 std::string lower(std::string text)
@@ -157,11 +178,16 @@ double playSeconds()
 
 int main(int argc, char** argv)
 {
-    // Blocked before anything else, so a terminate request that comes early still ends the run cleanly.
+    // Taken before anything else, so a terminate request that comes early still ends the run cleanly;
+    // unblocked, as a parent may have left it blocked.
+    struct sigaction onStop { };
+    onStop.sa_handler = stop;
+    sigemptyset(&onStop.sa_mask);
+    sigaction(SIGTERM, &onStop, nullptr);
     sigset_t terminate;
     sigemptyset(&terminate);
     sigaddset(&terminate, SIGTERM);
-    sigprocmask(SIG_BLOCK, &terminate, nullptr);
+    sigprocmask(SIG_UNBLOCK, &terminate, nullptr);
 
     std::optional<fs::path> root;
     std::optional<std::string> map;
@@ -197,9 +223,11 @@ int main(int argc, char** argv)
     }
     // Without its own log the engine still runs; the launch log has every line.
     standin::Descriptor logs = standin::openFolderBelow(game.get(), "KelvaneData/logs", true, failure);
+    // A link or a fifo in the log's place is replaced, so the log neither writes through one nor waits.
     if (logs.valid())
-        ownLog = standin::Descriptor(
-            ::openat(logs.get(), "Kelvane.log", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+        ownLog = standin::createFileIn(logs.get(), "Kelvane.log", failure).release();
+    if (ownLog.load() < 0)
+        log("Could not write KelvaneData/logs/Kelvane.log: " + *failure);
     log("Game: " + root->string() + (launchedByLauncher ? " (started by the launcher)" : ""));
 
     auto enabled = enabledMods(game.get(), failure);
@@ -241,10 +269,7 @@ int main(int argc, char** argv)
 
     double seconds = playSeconds();
     timespec wait { static_cast<time_t>(seconds), static_cast<long>((seconds - std::floor(seconds)) * 1e9) };
-    int signal = 0;
-    do {
-        signal = sigtimedwait(&terminate, nullptr, &wait);
-    } while (signal < 0 && errno == EINTR);
-    log(signal == SIGTERM ? "Asked to stop; goodbye" : "Played; goodbye");
+    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) { }
+    log("Played; goodbye");
     return 0;
 }

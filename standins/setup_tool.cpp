@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,13 @@ void writeMarker(int destination, const std::string& name, const std::string& co
 
 int main(int argc, char** argv)
 {
+    // A stop request ends the tool in every step, whatever a parent left ignored or blocked.
+    std::signal(SIGTERM, SIG_DFL);
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &terminate, nullptr);
+
     if (argc < 4 || std::string(argv[1]) != "--dest")
         fail("usage", "Usage: KV1Setup --dest <folder> <input>...", 64);
     fs::path destination = argv[2];
@@ -207,6 +215,9 @@ int main(int argc, char** argv)
     fs::create_directories(destination, error);
     standin::Failure failure;
     standin::Descriptor root = standin::openFolder(destination, failure);
+    // A destination that could not be made is missing only because of why it could not be made.
+    if (!root.valid() && error)
+        fail("copy", "Could not make " + destination.string() + ": " + std::strerror(error.value()) + ".");
     if (!root.valid())
         fail("copy", "Could not open " + destination.string() + ": " + *failure + ".");
     if (::unlinkat(root.get(), ".kv1-installed", 0) != 0 && errno == EISDIR)

@@ -1,61 +1,38 @@
 #include "app/launcher.h"
 
-#include "app/http_transport.h"
-#include "app/platform.h"
+#include "app/game_run.h"
 #include "app/qt_conversions.h"
-#include "app/qt_platform_services.h"
+#include "app/setup_run.h"
+#include "app/update_task.h"
 #include "core/bundle_info.h"
 #include "core/game_title.h"
 #include "core/install_marker.h"
-#include "core/line_reader.h"
 #include "core/locations.h"
 #include "core/platform_update.h"
 #include "core/setup_protocol.h"
 
-#include <QProcess>
-
 namespace kelvane {
-
-QPointer<QProcess>& currentSetup()
-{
-    static QPointer<QProcess> process;
-    return process;
-}
-
-void stopSetupOnQuit(std::chrono::milliseconds grace)
-{
-    QProcess* process = currentSetup();
-    if (!process || process->state() == QProcess::NotRunning)
-        return;
-    process->terminate();
-    if (process->waitForFinished(static_cast<int>(grace.count())))
-        return;
-    // The tool ignored the request. Quitting must still end, so it is stopped for good.
-    process->kill();
-    process->waitForFinished(5000);
-}
-
-Launcher::Launcher(QObject* parent)
-    : Launcher(qtPlatformServices(), bundleURL(), parent)
-{
-}
 
 Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_bundle(std::move(bundle))
-    , m_http(new HttpTransport(this))
+    , m_setup(new SetupRun(this))
+    , m_game(new GameRun(this))
     , m_installed(isInstalled())
     , m_edition(toQString(installedEdition()))
     , m_modList(new ModListModel(this))
 {
     BundleInfo info = m_bundle ? readBundleInfo(*m_bundle / "Contents" / "Info.plist") : BundleInfo {};
-    m_version = info.version;
-    m_updateKey = info.updateKey;
+    m_update = new UpdateTask(services, m_bundle, info.version, info.updateKey, this);
+    followSetup();
+    followGame();
+    followUpdate();
     announceViewChanges();
 }
 
-Launcher::~Launcher() { keepGameRunning(); }
+// The game run, going with the launcher, leaves a running game alone.
+Launcher::~Launcher() = default;
 
 QVariant Launcher::errorValue() const { return toVariant(m_error); }
 QVariant Launcher::warningValue() const { return toVariant(m_warning); }
@@ -76,33 +53,25 @@ QStringList Launcher::stepTexts() const
 {
     QStringList texts;
     for (const SetupStep& step : steps)
-        texts << QString::fromUtf8(step.text.data(), static_cast<qsizetype>(step.text.size()));
+        texts << toQString(step.text);
     return texts;
 }
 
 QString Launcher::versionText() const
 {
-    return m_bundle ? QString::fromStdString(kelvane::versionText(*m_bundle / "Contents" / "Info.plist")) : QString();
+    return m_bundle ? toQString(kelvane::versionText(*m_bundle / "Contents" / "Info.plist")) : QString();
 }
 
 QString Launcher::gameTitle(const QVariant& edition) const
 {
     bool none = !edition.isValid() || edition.isNull();
-    return QString::fromStdString(
-        kelvane::gameTitle(none ? std::nullopt : std::optional(edition.toString().toStdString())));
+    return toQString(kelvane::gameTitle(none ? std::nullopt : std::optional(edition.toString().toStdString())));
 }
 
-QString Launcher::credits() const
-{
-    return QString::fromStdString(kelvane::credits(toStdString(m_edition), gameURL()));
-}
+QString Launcher::credits() const { return toQString(kelvane::credits(toStdString(m_edition), gameURL())); }
 
 // Each setter announces only a real change, so a flood of equal lines costs no redraws.
 void Launcher::setInputs(QList<QUrl> inputs) { assign(m_inputs, std::move(inputs), &Launcher::inputsChanged); }
-
-void Launcher::setStep(qint64 step) { assign(m_step, step, &Launcher::stepChanged); }
-
-void Launcher::setProgress(double progress) { assign(m_progress, progress, &Launcher::progressChanged); }
 
 void Launcher::setError(std::optional<QString> error) { assign(m_error, std::move(error), &Launcher::errorChanged); }
 
@@ -112,10 +81,6 @@ void Launcher::setWarning(std::optional<QString> warning)
 }
 
 void Launcher::setReport(std::optional<QUrl> report) { assign(m_report, std::move(report), &Launcher::reportChanged); }
-
-void Launcher::setRunning(bool running) { assign(m_running, running, &Launcher::runningChanged); }
-
-void Launcher::setPlaying(bool playing) { assign(m_playing, playing, &Launcher::playingChanged); }
 
 void Launcher::setInstalled(bool installed) { assign(m_installed, installed, &Launcher::installedChanged); }
 
@@ -133,8 +98,6 @@ void Launcher::setModsNotice(QStringList notice)
 {
     assign(m_modsNotice, std::move(notice), &Launcher::modsNoticeChanged);
 }
-
-void Launcher::setUpdating(bool updating) { assign(m_updating, updating, &Launcher::updatingChanged); }
 
 QString Launcher::translocatedText()
 {
@@ -161,7 +124,7 @@ void Launcher::add(const QList<QUrl>& locations)
     }
     setInputs(std::move(inputs));
     setError(std::nullopt);
-    setStep(-1);
+    m_setup->clearStep();
 }
 
 void Launcher::choose()
@@ -187,97 +150,49 @@ bool Launcher::unquarantine()
 
 void Launcher::install()
 {
-    if (m_inputs.isEmpty() || m_running || m_playing || m_updating)
+    if (m_inputs.isEmpty() || running() || playing() || m_updating)
         return;
     if (!unquarantine())
         return;
-    setRunning(true);
     setError(std::nullopt);
     setWarning(std::nullopt);
     setReport(std::nullopt);
-    setStep(0);
-    setProgress(0);
-
-    if (m_setup)
-        m_setup->deleteLater();
-    auto* process = new QProcess(this);
-    m_setup = process;
-    currentSetup() = process;
     QStringList arguments { "--dest", toQString(gameURL()) };
     for (const QUrl& input : m_inputs)
         arguments << (input.isLocalFile() ? input.toLocalFile() : input.toString());
-    process->setProgram(toQString(runtimeFolder() / "KV1Setup"));
-    process->setArguments(arguments);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setChildProcessModifier(platform::enlargeOutputPipe);
-
-    m_setupReader = std::make_unique<LineReader>([this](std::string_view line) { apply(readSetupLine(line)); });
-    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
-        if (process == m_setup)
-            readSetupOutput();
-    });
-    connect(process, &QProcess::finished, this, [this, process](int status) {
-        if (process == m_setup)
-            setupFinished(status);
-    });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError failure) {
-        if (failure != QProcess::FailedToStart || process != m_setup)
-            return;
-        setError(process->errorString());
-        setRunning(false);
-    });
-    process->start();
+    m_setup->start(toQString(runtimeFolder() / "KV1Setup"), arguments);
 }
 
-void Launcher::readSetupOutput()
-{
-    QByteArray bytes = m_setup->readAllStandardOutput();
-    m_setupReader->feed(toStringView(bytes));
-}
+void Launcher::handle(const QString& line) { m_setup->handle(line.toStdString()); }
 
-void Launcher::setupFinished(int status)
-{
-    setRunning(false);
-    if (status != 0 && !m_error)
-        setError(QStringLiteral("The setup stopped unexpectedly (code %1).").arg(status));
-}
+void Launcher::stopSetupOnQuit(std::chrono::milliseconds grace) { m_setup->stop(grace); }
 
-void Launcher::handle(const QString& line) { apply(readSetupLine(line.toStdString())); }
+qint64 Launcher::step() const { return m_setup->step(); }
+double Launcher::progress() const { return m_setup->progress(); }
+bool Launcher::running() const { return m_setup->state() == SetupRun::State::Running; }
 
-void Launcher::apply(const SetupLine& line)
+// What the tool reports beyond its phases becomes the launcher's fields.
+void Launcher::followSetup()
 {
-    switch (line.kind) {
-    case SetupLine::Kind::Ignored:
-        break;
-    case SetupLine::Kind::Step:
-        setStep(line.step);
-        setProgress(0);
-        break;
-    case SetupLine::Kind::Progress:
-        setProgress(line.progress);
-        break;
-    case SetupLine::Kind::Error:
-        setError(QString::fromStdString(line.text));
+    connect(m_setup, &SetupRun::stateChanged, this, &Launcher::runningChanged);
+    connect(m_setup, &SetupRun::stepChanged, this, &Launcher::stepChanged);
+    connect(m_setup, &SetupRun::progressChanged, this, &Launcher::progressChanged);
+    connect(m_setup, &SetupRun::errorReported, this, [this](const QString& message) {
+        setError(message);
         setEdition(toQString(installedEdition()));
-        break;
-    case SetupLine::Kind::Warning:
-        setWarning(QString::fromStdString(line.text));
-        break;
-    case SetupLine::Kind::Report: {
-        QUrl link(QString::fromStdString(line.text), QUrl::StrictMode);
-        setReport(link.isValid() ? std::optional<QUrl>(link) : std::nullopt);
-        break;
-    }
-    case SetupLine::Kind::Edition:
-        setEdition(QString::fromStdString(line.text));
-        break;
-    case SetupLine::Kind::Done:
-        setStep(static_cast<qint64>(steps.size()));
+    });
+    connect(m_setup, &SetupRun::warningReported, this, [this](const QString& message) { setWarning(message); });
+    connect(m_setup, &SetupRun::reportOffered, this, [this](const std::optional<QUrl>& link) { setReport(link); });
+    connect(m_setup, &SetupRun::editionFound, this, [this](const QString& edition) { setEdition(edition); });
+    connect(m_setup, &SetupRun::completed, this, [this] {
         setInstalled(true);
         setInputs({});
-        break;
-    }
+    });
+    connect(m_setup, &SetupRun::startFailed, this, [this](const QString& reason) { setError(reason); });
+    connect(m_setup, &SetupRun::exited, this, [this](int status) {
+        if (status != 0 && !m_error)
+            setError(QStringLiteral("The setup stopped unexpectedly (code %1).").arg(status));
+    });
 }
 
 } // namespace kelvane

@@ -8,29 +8,23 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 class QFont;
-class QIODevice;
 class QTimer;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QProcess;
 
 namespace kelvane {
 
-class HttpTransport;
-class LineReader;
+class GameRun;
 class ModsWatcher;
+class SetupRun;
+class UpdateTask;
 struct ModsRefresh;
-struct SetupLine;
 
 // The window's state and every action a user can take. All fields change on the main thread only, each
 // announced by its signal; long work (a setup run, a game, an update) reports back by changing them.
@@ -72,21 +66,19 @@ class Launcher : public QObject {
     Q_PROPERTY(qint64 downloadTotal READ downloadTotal NOTIFY downloadProgressChanged)
 
 public:
-    // The launcher of the running bundle, asking the desktop through Qt; what the window creates.
-    explicit Launcher(QObject* parent = nullptr);
     // A launcher acting for the bundle at bundle: its runtime folder, Info.plist values and the place
     // an update replaces. Nothing means running outside a bundle.
     Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent = nullptr);
     ~Launcher() override;
 
     const QList<QUrl>& inputs() const { return m_inputs; }
-    qint64 step() const { return m_step; }
-    double progress() const { return m_progress; }
+    qint64 step() const;
+    double progress() const;
     const std::optional<QString>& error() const { return m_error; }
     const std::optional<QString>& warning() const { return m_warning; }
     const std::optional<QUrl>& report() const { return m_report; }
-    bool running() const { return m_running; }
-    bool playing() const { return m_playing; }
+    bool running() const;
+    bool playing() const;
     bool installed() const { return m_installed; }
     const std::optional<QString>& edition() const { return m_edition; }
     const QStringList& modsNotice() const { return m_modsNotice; }
@@ -95,7 +87,7 @@ public:
     const std::vector<StartMap>& startMaps() const { return m_startMaps; }
     const std::optional<Release>& newer() const { return m_newer; }
     bool updating() const { return m_updating; }
-
+    // The optional fields and the lists as QML reads them, null standing for none.
     QVariant errorValue() const;
     QVariant warningValue() const;
     QVariant reportValue() const;
@@ -105,7 +97,6 @@ public:
     QVariant startMapValue() const;
     void setStartMapValue(const QVariant& map);
     QVariant newerValue() const;
-
     // The installed game's folders that the buttons open, as local-file links.
     QUrl savesURL() const;
     QUrl logsURL() const;
@@ -121,16 +112,14 @@ public:
     // Watching happens only while this is set and the game is installed, and waits while a game runs.
     void setWatchMods(bool watch);
     bool addingMod() const { return m_addingMod; }
-    qint64 downloadReceived() const { return m_downloadReceived; }
-    qint64 downloadTotal() const { return m_downloadTotal; }
-
+    qint64 downloadReceived() const;
+    qint64 downloadTotal() const;
     // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
     Q_INVOKABLE QString versionText() const;
     // The game's title for an edition string; null or undefined stand for no edition.
     Q_INVOKABLE QString gameTitle(const QVariant& edition) const;
     // The about panel's credits for the installed edition.
     Q_INVOKABLE QString credits() const;
-
     // How long the feed and the downloads may stay silent before they count as failed.
     void setNetworkTimeout(std::chrono::milliseconds timeout);
 
@@ -178,7 +167,11 @@ public:
     // the verification that follows the download is not stopped.
     Q_INVOKABLE void cancelUpdate();
 
-    // What the window shows and starts, decided here so that its views only draw and forward.
+    // What quitting does with a setup tool still running: ask it to terminate and wait for it. A tool that
+    // ignores the request is killed once grace has passed, so quitting never hangs.
+    void stopSetupOnQuit(std::chrono::milliseconds grace = std::chrono::seconds(10));
+
+    // The views. What the window shows and starts, decided here so that its views only draw and forward.
     Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY viewChanged)
     Q_PROPERTY(QString statusColour READ statusColour NOTIFY viewChanged)
@@ -274,8 +267,7 @@ signals:
     void startMapChoiceChanged();
     void noticeRowsChanged();
     void updateDownloadChanged();
-
-signals:
+    // The fields.
     void inputsChanged();
     void stepChanged();
     void progressChanged();
@@ -308,59 +300,41 @@ private:
     }
 
     void setInputs(QList<QUrl> inputs);
-    void setStep(qint64 step);
-    void setProgress(double progress);
     void setError(std::optional<QString> error);
     void setWarning(std::optional<QString> warning);
     void setReport(std::optional<QUrl> report);
-    void setRunning(bool running);
-    void setPlaying(bool playing);
     void setInstalled(bool installed);
     void setEdition(std::optional<QString> edition);
     void setStartMap(std::optional<QString> map);
     void setModsNotice(QStringList notice);
-    void setUpdating(bool updating);
     void setMods(std::vector<Mod> mods);
     void setStartMaps(std::vector<StartMap> maps);
     void setNewer(std::optional<Release> release);
+    void takeModsRefresh(ModsRefresh refresh);
     void refreshModsNotice(const ModsRefresh& refresh);
+    void refreshStartMaps(std::vector<StartMap> maps);
     void addNextMod();
     void noteModsSeen();
-    void refreshStartMaps(std::vector<StartMap> maps);
-    void downloadPackage(Release release, std::string signature);
-    void verifyPackage(Release release, std::string signature, std::filesystem::path package);
-    void finishUpdate(std::optional<QString> failure);
-    void setDownloadProgress(qint64 received, qint64 total);
-    void setUpdateTransfer(QNetworkReply* transfer);
-    void announceModToolViews();
-
     static QString translocatedText();
     std::filesystem::path runtimeFolder() const;
     bool translocated() const;
-    void readSetupOutput();
-    void apply(const SetupLine& line);
-    void setupFinished(int status);
-    void gameFinished(int status);
-    void keepGameRunning();
+    void followSetup();
+    void followGame();
+    void followUpdate();
     void announceViewChanges();
 
     PlatformServices& m_services;
     std::optional<std::filesystem::path> m_bundle;
-    std::string m_version;
-    std::optional<std::string> m_updateKey;
-    std::unique_ptr<LineReader> m_setupReader;
-    HttpTransport* m_http;
-    QProcess* m_setup = nullptr;
-    QProcess* m_game = nullptr;
+    SetupRun* m_setup;
+    GameRun* m_game;
+    UpdateTask* m_update;
+    // The warning this launcher gave about the launch log, taken back once the log can be written again.
+    std::optional<QString> m_launchLogWarning;
 
     QList<QUrl> m_inputs;
-    qint64 m_step = -1;
-    double m_progress = 0;
     std::optional<QString> m_error;
     std::optional<QString> m_warning;
     std::optional<QUrl> m_report;
-    bool m_running = false;
-    bool m_playing = false;
     bool m_installed = false;
     std::optional<QString> m_edition;
     std::vector<Mod> m_mods;
@@ -374,21 +348,10 @@ private:
     std::optional<QString> m_startMap;
     QStringList m_modsNotice;
     std::optional<Release> m_newer;
-    bool m_updating = false;
+    bool m_updating = false; // whether the update task is past idle, announced when that flips
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
     quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one
-    qint64 m_downloadReceived = 0;
-    qint64 m_downloadTotal = -1;
-    QPointer<QNetworkReply> m_updateTransfer; // the download running for the update, if any
-    bool m_updateCancelled = false;
 };
-
-// The setup tool of the latest run, kept for quitting; its object is owned by the launcher that ran it.
-QPointer<QProcess>& currentSetup();
-
-// What quitting does with a setup tool still running: ask it to terminate and wait for it. A tool that
-// ignores the request is killed once grace has passed, so quitting never hangs.
-void stopSetupOnQuit(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
 } // namespace kelvane

@@ -1,4 +1,5 @@
 #include "app/launcher.h"
+#include "app/qt_conversions.h"
 #include "core/setup_protocol.h"
 #include "core/window_cards.h"
 #include "core/window_state.h"
@@ -10,7 +11,21 @@ namespace kelvane {
 
 namespace {
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+// What each key of the "More" menu runs; whether it may run now is the menu's own rule.
+struct MenuAction {
+    std::string_view key;
+    void (*run)(Launcher& launcher);
+};
+
+constexpr MenuAction menuActions[] = {
+    { "saves", [](Launcher& launcher) { launcher.open(launcher.savesURL()); } },
+    { "logs", [](Launcher& launcher) { launcher.open(launcher.logsURL()); } },
+    { "resetSettings", [](Launcher& launcher) { launcher.resetSettings(); } },
+    { "resetPad", [](Launcher& launcher) { launcher.resetPad(); } },
+    { "removeGame", [](Launcher& launcher) { launcher.removeGame(); } },
+    { "checkForUpdates", [](Launcher& launcher) { launcher.checkForUpdate(true); } },
+    { "about", [](Launcher& launcher) { launcher.about(); } },
+};
 
 } // namespace
 
@@ -34,36 +49,36 @@ QVariantList Launcher::phases() const
 {
     QVariantList list;
     for (std::size_t index = 0; index < steps.size(); ++index) {
-        PhaseLook look = phaseLook(static_cast<std::int64_t>(index), m_step, m_running);
+        PhaseLook look = phaseLook(static_cast<std::int64_t>(index), step(), running());
         list << QVariantMap { { "text", toQString(steps[index].text) }, { "symbol", toQString(look.symbol) },
             { "symbolColour", toQString(look.symbolColour) }, { "textColour", toQString(look.textColour) } };
     }
     return list;
 }
 
-bool Launcher::phasesShown() const { return showsPhases(m_running, m_step); }
+bool Launcher::phasesShown() const { return showsPhases(running(), step()); }
 
-bool Launcher::progressShown() const { return showsProgress(m_running, m_step); }
+bool Launcher::progressShown() const { return showsProgress(running(), step()); }
 
 QString Launcher::installLabel() const { return toQString(kelvane::installLabel(m_installed)); }
 
 bool Launcher::installAllowed() const
 {
-    return kelvane::installAllowed(!m_inputs.isEmpty(), m_running, m_playing, m_updating);
+    return kelvane::installAllowed(!m_inputs.isEmpty(), running(), playing(), m_updating);
 }
 
-QString Launcher::installHelp() const { return toQString(kelvane::updateHelp(m_playing)); }
+QString Launcher::installHelp() const { return toQString(kelvane::updateHelp(playing())); }
 
-QString Launcher::playLabel() const { return toQString(kelvane::playLabel(m_playing)); }
+QString Launcher::playLabel() const { return toQString(kelvane::playLabel(playing())); }
 
-bool Launcher::playAllowed() const { return !m_playing; }
+bool Launcher::playAllowed() const { return !playing(); }
 
 QStringList Launcher::startMapChoices() const { return QStringList { toQString(normalStart) } + startMapLabels(); }
 
 int Launcher::startMapChoice() const
 {
     for (std::size_t index = 0; m_startMap && index < m_startMaps.size(); ++index) {
-        if (QString::fromStdString(m_startMaps[index].map) == *m_startMap)
+        if (toQString(m_startMaps[index].map) == *m_startMap)
             return static_cast<int>(index) + 1;
     }
     return 0;
@@ -72,7 +87,7 @@ int Launcher::startMapChoice() const
 void Launcher::setStartMapChoice(int choice)
 {
     if (choice > 0 && choice <= static_cast<int>(m_startMaps.size()))
-        setStartMap(QString::fromStdString(m_startMaps[static_cast<std::size_t>(choice) - 1].map));
+        setStartMap(toQString(m_startMaps[static_cast<std::size_t>(choice) - 1].map));
     else
         setStartMap(std::nullopt);
 }
@@ -83,7 +98,7 @@ QString Launcher::shortenedName(const QString& name, const QFont& font, qreal wi
     if (metrics.horizontalAdvance(name) <= width)
         return name;
     std::string bytes = name.toStdString();
-    QString extension = QString::fromStdString(bytes.substr(extensionStart(bytes)));
+    QString extension = toQString(bytes.substr(extensionStart(bytes)));
     QString stem = name.left(name.size() - extension.size());
     QString shortStem = metrics.elidedText(stem, Qt::ElideMiddle, width - metrics.horizontalAdvance(extension));
     if (shortStem.isEmpty())
@@ -101,7 +116,7 @@ QVariantMap Launcher::modArrows(int position, int switchedOn, bool playing) cons
 QVariantList Launcher::menuEntries() const
 {
     QVariantList list;
-    for (const MenuEntry& entry : moreMenu({ m_installed, m_running, m_playing, gamepadBindings() }))
+    for (const MenuEntry& entry : moreMenu({ m_installed, running(), playing(), gamepadBindings() }))
         list << QVariantMap { { "key", toQString(entry.key) }, { "text", toQString(entry.text) },
             { "enabled", entry.enabled } };
     return list;
@@ -109,25 +124,17 @@ QVariantList Launcher::menuEntries() const
 
 void Launcher::chooseMenuEntry(const QString& key)
 {
-    const std::vector<MenuEntry> entries = moreMenu({ m_installed, m_running, m_playing, gamepadBindings() });
-    auto entry
-        = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry& e) { return toQString(e.key) == key; });
-    if (key.isEmpty() || entry == entries.end() || !entry->enabled)
+    if (key.isEmpty())
         return;
-    if (key == "saves")
-        open(savesURL());
-    else if (key == "logs")
-        open(logsURL());
-    else if (key == "resetSettings")
-        resetSettings();
-    else if (key == "resetPad")
-        resetPad();
-    else if (key == "removeGame")
-        removeGame();
-    else if (key == "checkForUpdates")
-        checkForUpdate(true);
-    else if (key == "about")
-        about();
+    const std::vector<MenuEntry> entries = moreMenu({ m_installed, running(), playing(), gamepadBindings() });
+    auto entry = std::find_if(
+        entries.begin(), entries.end(), [&](const MenuEntry& offered) { return toQString(offered.key) == key; });
+    if (entry == entries.end() || !entry->enabled)
+        return;
+    auto action = std::find_if(std::begin(menuActions), std::end(menuActions),
+        [&](const MenuAction& candidate) { return candidate.key == entry->key; });
+    if (action != std::end(menuActions))
+        action->run(*this);
 }
 
 } // namespace kelvane

@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "app/setup_run.h"
 #include "core/game_removal.h"
 #include "core/install_marker.h"
 #include "core/locations.h"
@@ -23,8 +24,7 @@ void Launcher::resetSettings()
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
             continue;
-        QString reason;
-        m_services.moveToTrash(toQString(file), reason);
+        m_services.moveToTrash(toQString(file));
     }
 }
 
@@ -46,7 +46,7 @@ qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), PadLines
 
 void Launcher::removeGame()
 {
-    if (!m_installed || m_running || m_playing)
+    if (!m_installed || running() || playing())
         return;
     QString game = toQString(gameURL());
     ConfirmationAnswer answer = m_services.confirm({
@@ -62,18 +62,17 @@ void Launcher::removeGame()
         return;
     std::optional<Failure> failure = kelvane::removeGame(
         gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> std::optional<Failure> {
-            QString reason;
-            if (m_services.moveToTrash(QString::fromStdString(item.string()), reason))
-                return std::nullopt;
-            return Failure { item.string() + ": " + reason.toStdString() };
+            if (std::optional<QString> reason = m_services.moveToTrash(toQString(item)))
+                return Failure { item.string() + ": " + reason->toStdString() };
+            return std::nullopt;
         }));
     setInstalled(isInstalled());
     if (failure) {
-        setError(QStringLiteral("Could not remove the game: ") + QString::fromStdString(failure->text));
+        setError(QStringLiteral("Could not remove the game: ") + toQString(failure->text));
         return;
     }
     setEdition(std::nullopt);
-    setStep(-1);
+    m_setup->clearStep();
     setError(std::nullopt);
     setWarning(std::nullopt);
     setReport(std::nullopt);

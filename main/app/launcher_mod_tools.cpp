@@ -20,8 +20,8 @@ void Launcher::setWatchMods(bool watch)
         connect(this, &Launcher::installedChanged, m_modsWatcher,
             [this] { m_modsWatcher->setActive(m_watchMods && m_installed); });
         // The list is read-only while a game runs; what changed meanwhile is taken up when it ends.
-        connect(this, &Launcher::playingChanged, m_modsWatcher, [this] { m_modsWatcher->setHeld(m_playing); });
-        m_modsWatcher->setHeld(m_playing);
+        connect(this, &Launcher::playingChanged, m_modsWatcher, [this] { m_modsWatcher->setHeld(playing()); });
+        m_modsWatcher->setHeld(playing());
     }
     assign(m_watchMods, watch, &Launcher::watchModsChanged);
     m_modsWatcher->setActive(m_watchMods && m_installed);
@@ -35,7 +35,7 @@ void Launcher::noteModsSeen()
 
 void Launcher::addMod(const QUrl& archive)
 {
-    if (m_playing || !m_installed)
+    if (playing() || !m_installed)
         return;
     if (!m_addingMod && m_modArchives.isEmpty())
         setError(std::nullopt);
@@ -78,11 +78,11 @@ void Launcher::chooseMod()
 
 void Launcher::fixMod(const QString& name)
 {
-    if (m_playing || !m_installed)
+    if (playing() || !m_installed)
         return;
     if (auto failure = kelvane::fixMod(gameURL(), name.toStdString()))
         setError(QStringLiteral("Could not fix %1: %2: %3.")
-                     .arg(name, toQString(failure->path), QString::fromStdString(failure->reason)));
+                     .arg(name, toQString(failure->path), toQString(failure->reason)));
     loadMods();
 }
 

@@ -31,8 +31,7 @@ QVariantList Launcher::modsValue() const
 {
     QVariantList list;
     for (const Mod& mod : m_mods)
-        list << QVariantMap { { "name", QString::fromStdString(mod.name) }, { "enabled", mod.enabled },
-            { "missing", mod.missing } };
+        list << QVariantMap { { "name", toQString(mod.name) }, { "enabled", mod.enabled }, { "missing", mod.missing } };
     return list;
 }
 
@@ -41,9 +40,8 @@ QVariantList Launcher::startMapsValue() const
     QVariantList list;
     std::vector<std::string> labels = kelvane::startMapLabels(m_startMaps);
     for (size_t index = 0; index < m_startMaps.size(); ++index) {
-        list << QVariantMap { { "mod", QString::fromStdString(m_startMaps[index].mod) },
-            { "map", QString::fromStdString(m_startMaps[index].map) },
-            { "label", QString::fromStdString(labels[index]) } };
+        list << QVariantMap { { "mod", toQString(m_startMaps[index].mod) },
+            { "map", toQString(m_startMaps[index].map) }, { "label", toQString(labels[index]) } };
     }
     return list;
 }
@@ -85,9 +83,10 @@ void Launcher::refreshStartMaps(std::vector<StartMap> maps)
 }
 
 // A load and a save each walk the mod folders once; the notice and the start maps share that walk.
-void Launcher::loadMods()
+void Launcher::loadMods() { takeModsRefresh(refreshMods(gameURL())); }
+
+void Launcher::takeModsRefresh(ModsRefresh refresh)
 {
-    ModsRefresh refresh = refreshMods(gameURL());
     setMods(std::move(refresh.mods));
     refreshModsNotice(refresh);
     refreshStartMaps(std::move(refresh.startMaps));
@@ -103,13 +102,8 @@ void Launcher::loadModsAside()
     auto* watcher = new QFutureWatcher<ModsRefresh>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
-        if (generation != m_modsGeneration)
-            return;
-        ModsRefresh refresh = watcher->result();
-        setMods(std::move(refresh.mods));
-        refreshModsNotice(refresh);
-        noteModsSeen();
-        refreshStartMaps(std::move(refresh.startMaps));
+        if (generation == m_modsGeneration)
+            takeModsRefresh(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([game = gameURL()] { return refreshMods(game); }));
 }
@@ -160,7 +154,7 @@ void Launcher::saveMods()
 {
     std::optional<Failure> refusal = saveEnabledMods(gameURL(), enabledNames(m_mods));
     if (refusal)
-        setError(QString::fromStdString(refusal->text));
+        setError(QStringLiteral("Could not save the mod list: ") + toQString(refusal->reason));
     noteModsSeen();
     ModsRefresh refresh = refreshMods(gameURL(), m_mods);
     refreshModsNotice(refresh);

@@ -1,105 +1,50 @@
+#include "app/game_run.h"
 #include "app/launcher.h"
-#include "core/engine_errors.h"
-#include "core/launch_log.h"
-#include "core/locations.h"
-#include "core/runtime_arguments.h"
-#include "core/text.h"
-
-#include <QFile>
-#include <QProcess>
+#include "app/qt_conversions.h"
 
 namespace kelvane {
-
-namespace {
-
-// Games that outlived their launcher object. A running game is never stopped by the launcher, and
-// deleting its process object would kill it, so the objects stay until the application ends.
-std::vector<QProcess*>& gamesLeftRunning()
-{
-    static auto* games = new std::vector<QProcess*>;
-    return *games;
-}
-
-} // namespace
 
 void Launcher::play()
 {
     loadMods();
     if (auto missing = missingText(m_mods)) {
-        setError(QString::fromStdString(*missing));
+        setError(toQString(*missing));
         return;
     }
     if (!unquarantine())
         return;
-
-    prepareLaunchLog(launchLogURL());
-
-    if (m_game && m_game->state() == QProcess::NotRunning) {
-        m_game->deleteLater();
-        m_game = nullptr;
-    }
-    auto* game = new QProcess(this);
-    QString gamePath = QString::fromStdString(gameURL().string());
-    QStringList arguments;
-    std::optional<std::string> map = m_startMap ? std::optional<std::string>(m_startMap->toStdString()) : std::nullopt;
-    for (const std::string& argument : playArguments(gameURL(), map))
-        arguments << QString::fromStdString(argument);
-    game->setProgram(QString::fromStdString((runtimeFolder() / "Kelvane").string()));
-    game->setArguments(arguments);
-    game->setWorkingDirectory(gamePath);
-    game->setStandardInputFile(QProcess::nullDevice());
-    // The process would refuse to start over a log it cannot open, so the log is tried first and the
-    // game keeps the launcher's own output when it cannot be written.
-    QString logPath = QString::fromStdString(launchLogURL().string());
-    if (QFile(logPath).open(QIODevice::WriteOnly | QIODevice::Append)) {
-        game->setProcessChannelMode(QProcess::MergedChannels);
-        game->setStandardOutputFile(logPath, QIODevice::Truncate);
+    bool started = m_game->start(runtimeFolder(), toStdString(m_startMap));
+    // The game runs without its log when the log cannot be written; the user is told once, and the
+    // warning goes with the next start that can write it.
+    if (const std::optional<QString>& failure = m_game->launchLogFailure()) {
+        m_launchLogWarning = QStringLiteral("The launch log could not be written: %1.").arg(*failure);
+        setWarning(m_launchLogWarning);
     } else {
-        game->setProcessChannelMode(QProcess::ForwardedChannels);
+        if (m_launchLogWarning && m_warning == m_launchLogWarning)
+            setWarning(std::nullopt);
+        m_launchLogWarning.reset();
     }
-    connect(game, &QProcess::finished, this, [this, game](int status) {
-        if (game == m_game)
-            gameFinished(status);
-    });
-    connect(game, &QProcess::errorOccurred, this, [this, game](QProcess::ProcessError failure) {
-        if (failure == QProcess::FailedToStart && game == m_game)
-            setError(game->errorString());
-    });
-    m_game = game;
-    game->start();
-    if (!game->waitForStarted(-1))
-        return;
-    setPlaying(true);
-    setError(std::nullopt);
+    if (started)
+        setError(std::nullopt);
 }
 
-void Launcher::gameFinished(int status)
-{
-    setPlaying(false);
-    updateModsNotice();
-    if (status == 0)
-        return;
-    // A stray bad byte in a crashing engine's log must not hide the line that says why it stopped.
-    // Only the log's last lines are read: they hold the engine's message, and a long log must not keep the
-    // window waiting.
-    std::string log = replacingInvalidUtf8(launchLogTail(launchLogURL()).value_or(std::string()));
-    setError(QString::fromStdString(errorBanner(log, status, "More \u2192 Open Logs.")));
-}
+bool Launcher::playing() const { return m_game->state() == GameRun::State::Playing; }
 
-void Launcher::keepGameRunning()
+void Launcher::followGame()
 {
-    if (!m_game || m_game->state() == QProcess::NotRunning)
-        return;
-    m_game->disconnect(this);
-    m_game->setParent(nullptr);
-    gamesLeftRunning().push_back(m_game);
-    m_game = nullptr;
+    connect(m_game, &GameRun::stateChanged, this, &Launcher::playingChanged);
+    connect(m_game, &GameRun::startFailed, this, [this](const QString& reason) { setError(reason); });
+    connect(m_game, &GameRun::exited, this, [this](const std::optional<QString>& failure) {
+        updateModsNotice();
+        if (failure)
+            setError(*failure);
+    });
 }
 
 void Launcher::open(const QUrl& folder)
 {
     std::error_code ignored;
-    std::filesystem::create_directories(folder.toLocalFile().toStdString(), ignored);
+    std::filesystem::create_directories(toPath(folder.toLocalFile()), ignored);
     m_services.open(folder);
 }
 

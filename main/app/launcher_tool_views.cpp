@@ -1,29 +1,16 @@
 #include "app/launcher.h"
+#include "app/qt_conversions.h"
+#include "app/update_task.h"
 #include "core/mod_list.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QNetworkReply>
 
 // What the window shows of the mod tools and of the update's download, decided here so that its views
 // only draw and forward.
 namespace kelvane {
 
-void Launcher::announceModToolViews()
-{
-    for (auto field : { &Launcher::modsNoticeChanged, &Launcher::noticeFixesChanged })
-        connect(this, field, this, &Launcher::noticeRowsChanged);
-    for (auto field : { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
-        connect(this, field, this, &Launcher::updateDownloadChanged);
-}
-
-void Launcher::setUpdateTransfer(QNetworkReply* transfer)
-{
-    m_updateTransfer = transfer;
-    emit updateDownloadChanged();
-}
-
-bool Launcher::modToolsAllowed() const { return m_installed && !m_playing && !m_addingMod; }
+bool Launcher::modToolsAllowed() const { return m_installed && !playing() && !m_addingMod; }
 
 QVariantList Launcher::noticeRows() const
 {
@@ -39,15 +26,17 @@ QVariantList Launcher::noticeRows() const
 
 QVariantMap Launcher::updateDownload() const
 {
-    bool cancellable = m_updating && m_updateTransfer;
-    bool determinate = cancellable && m_downloadTotal > 0;
+    bool cancellable = m_updating && m_update->transferring();
+    qint64 received = m_update->received();
+    qint64 total = m_update->total();
+    bool determinate = cancellable && total > 0;
     QLocale locale;
     return { { "cancellable", cancellable }, { "determinate", determinate },
-        { "fraction", determinate ? double(m_downloadReceived) / double(m_downloadTotal) : 0.0 },
+        { "fraction", determinate ? double(received) / double(total) : 0.0 },
         { "text",
             determinate ? QStringLiteral("%1 of %2")
-                              .arg(locale.formattedDataSize(m_downloadReceived, 1, QLocale::DataSizeSIFormat),
-                                  locale.formattedDataSize(m_downloadTotal, 1, QLocale::DataSizeSIFormat))
+                              .arg(locale.formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
+                                  locale.formattedDataSize(total, 1, QLocale::DataSizeSIFormat))
                         : QString() } };
 }
 
@@ -75,7 +64,7 @@ QVariantMap Launcher::overrideNote(int overridden, const QStringList& winners, b
         { "text",
             overridden == 1 ? QStringLiteral("overridden: 1 file")
                             : QStringLiteral("overridden: %1 files").arg(overridden) },
-        { "help", QStringLiteral("Overridden by ") + QString::fromStdString(joinedAsList(names)) } };
+        { "help", QStringLiteral("Overridden by ") + toQString(joinedAsList(names)) } };
 }
 
 } // namespace kelvane

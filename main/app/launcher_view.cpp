@@ -1,4 +1,5 @@
 #include "app/launcher.h"
+#include "app/qt_conversions.h"
 #include "core/locations.h"
 #include "core/mod_install.h"
 #include "core/window_state.h"
@@ -17,7 +18,10 @@ void Launcher::announceViewChanges()
         connect(this, field, this, &Launcher::phasesChanged);
     for (auto field : { &Launcher::startMapChanged, &Launcher::startMapsChanged })
         connect(this, field, this, &Launcher::startMapChoiceChanged);
-    announceModToolViews();
+    for (auto field : { &Launcher::modsNoticeChanged, &Launcher::noticeFixesChanged })
+        connect(this, field, this, &Launcher::noticeRowsChanged);
+    for (auto field : { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
+        connect(this, field, this, &Launcher::updateDownloadChanged);
     // A tool may report a million fractions a second; the bar needs one a frame, and a binding
     // re-evaluated per line would keep the window from painting.
     m_progressFrame = new QTimer(this);
@@ -30,32 +34,26 @@ void Launcher::announceViewChanges()
     });
 }
 
-bool Launcher::setup() const { return showsSetup(m_installed, m_running, !m_inputs.isEmpty()); }
+bool Launcher::setup() const { return showsSetup(m_installed, running(), !m_inputs.isEmpty()); }
 
-QString Launcher::statusText() const
-{
-    return QString::fromStdString(statusRow(m_running, m_playing, m_installed).text);
-}
+QString Launcher::statusText() const { return toQString(statusRow(running(), playing(), m_installed).text); }
 
-QString Launcher::statusColour() const
-{
-    return QString::fromStdString(statusRow(m_running, m_playing, m_installed).colour);
-}
+QString Launcher::statusColour() const { return toQString(statusRow(running(), playing(), m_installed).colour); }
 
 QString Launcher::updateOffer() const
 {
-    return m_newer ? QString::fromStdString(kelvane::updateOffer(m_newer->version)) : QString();
+    return m_newer ? toQString(kelvane::updateOffer(m_newer->version)) : QString();
 }
 
-bool Launcher::updateAllowed() const { return !m_running && !m_playing; }
+bool Launcher::updateAllowed() const { return !running() && !playing(); }
 
-QString Launcher::updateHelp() const { return QString::fromStdString(kelvane::updateHelp(m_playing)); }
+QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(playing())); }
 
 QVariantMap Launcher::editionLabel(const QString& edition) const
 {
     EditionLabel label = kelvane::editionLabel(edition.toStdString());
-    return { { "name", QString::fromStdString(label.name) }, { "word", QString::fromStdString(label.chip.text) },
-        { "colour", QString::fromStdString(label.chip.colour) } };
+    return { { "name", toQString(label.name) }, { "word", toQString(label.chip.text) },
+        { "colour", toQString(label.chip.colour) } };
 }
 
 QList<QUrl> Launcher::fileLocations(const QList<QUrl>& locations) const

@@ -1,5 +1,7 @@
 #include "app/mod_list_model.h"
 
+#include "app/qt_conversions.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -92,7 +94,7 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return QString::fromStdString(mod.name);
+        return toQString(mod.name);
     case EnabledRole:
         return mod.enabled;
     case MissingRole:
@@ -107,7 +109,7 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
         QStringList winners;
         if (found != m_overrides.end()) {
             for (const std::string& winner : found->second.winners)
-                winners << QString::fromStdString(winner);
+                winners << toQString(winner);
         }
         return winners;
     }

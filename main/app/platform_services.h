@@ -17,7 +17,7 @@ struct Confirmation {
     QString cancelButton;
 };
 
-// The about panel: the application's name, its version and icon, and the credits, all plain text.
+// The about panel: the application's name, its version and the credits, all plain text.
 struct AboutPanel {
     QString name;
     QString version;
@@ -40,8 +40,8 @@ public:
     virtual void inform(const QString& message) = 0;
     // The open panel for folders and files, several at once; empty when cancelled.
     virtual QList<QUrl> chooseItems(const QString& message) = 0;
-    // Moves a file or folder to the Trash; false with the system's reason when that fails.
-    virtual bool moveToTrash(const QString& path, QString& reason) = 0;
+    // Moves a file or folder to the Trash; the system's reason when that fails, nothing when it went.
+    virtual std::optional<QString> moveToTrash(const QString& path) = 0;
     // Shows a folder in the file browser or a web page in the browser.
     virtual void open(const QUrl& location) = 0;
     // Shows the about panel; returns when it is dismissed.

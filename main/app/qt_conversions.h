@@ -14,6 +14,13 @@
 // The one place where the core's standard types and Qt's meet; the app layer converts only through these.
 namespace kelvane {
 
+// Text is UTF-8 on the core's side.
+inline QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
+inline QString toQString(const char* text) { return QString::fromUtf8(text); }
 inline QString toQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 inline std::filesystem::path toPath(const QString& path) { return path.toStdString(); }
 
@@ -43,6 +50,12 @@ inline std::string_view toStringView(const QByteArray& bytes)
 
 // A web link as the feed gives it.
 inline QUrl toUrl(const std::string& link) { return QUrl(QString::fromStdString(link)); }
+
+// An optional link as QML sees it: the link, or null when there is none.
+inline QVariant toUrlVariant(const std::optional<std::string>& link)
+{
+    return link ? QVariant(toUrl(*link)) : QVariant();
+}
 
 // A folder or file as a link the desktop can open.
 inline QUrl toFileUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(toQString(path)); }

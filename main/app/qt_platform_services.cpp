@@ -80,10 +80,7 @@ QList<QUrl> QtPlatformServices::chooseItems(const QString& message)
     return dialog.selectedUrls();
 }
 
-bool QtPlatformServices::moveToTrash(const QString& path, QString& reason)
-{
-    return kelvane::moveToTrash(path, reason);
-}
+std::optional<QString> QtPlatformServices::moveToTrash(const QString& path) { return kelvane::moveToTrash(path); }
 
 void QtPlatformServices::open(const QUrl& location) { QDesktopServices::openUrl(location); }
 
@@ -106,12 +103,6 @@ void QtPlatformServices::about(const AboutPanel& panel)
 void QtPlatformServices::quit()
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-QtPlatformServices& qtPlatformServices()
-{
-    static QtPlatformServices services;
-    return services;
 }
 
 } // namespace kelvane

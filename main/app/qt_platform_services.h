@@ -10,13 +10,10 @@ public:
     ConfirmationAnswer confirm(const Confirmation& question) override;
     void inform(const QString& message) override;
     QList<QUrl> chooseItems(const QString& message) override;
-    bool moveToTrash(const QString& path, QString& reason) override;
+    std::optional<QString> moveToTrash(const QString& path) override;
     void open(const QUrl& location) override;
     void about(const AboutPanel& panel) override;
     void quit() override;
 };
-
-// The one instance the window's launcher uses.
-QtPlatformServices& qtPlatformServices();
 
 } // namespace kelvane

@@ -6,18 +6,14 @@
 
 namespace kelvane {
 
-bool moveToTrash(const QString& path, QString& reason)
+std::optional<QString> moveToTrash(const QString& path)
 {
-    if (auto problem = platform::trashProblem()) {
-        reason = *problem;
-        return false;
-    }
+    if (auto problem = platform::trashProblem())
+        return problem;
     QFile file(path);
-    if (!file.moveToTrash()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.moveToTrash())
+        return file.errorString();
+    return std::nullopt;
 }
 
 } // namespace kelvane

@@ -11,6 +11,11 @@ struct FileDescriptor {
         : value(descriptor)
     {
     }
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : value(other.value)
+    {
+        other.value = -1;
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() { reset(); }

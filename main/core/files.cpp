@@ -195,9 +195,11 @@ std::error_code replaceInFolder(const std::filesystem::path& path, std::string_v
     if (::flock(temporary.value, LOCK_EX) != 0)
         return fail(lastError());
 
+    // Only a regular file hands on its permissions: a link's would be those of the file it names, which
+    // the new file replaces the link rather than becomes.
     struct stat existing { };
     mode_t mode = 0;
-    if (::fstatat(folder.value, name.c_str(), &existing, 0) == 0) {
+    if (::fstatat(folder.value, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode)) {
         mode = existing.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/failure.h"
+#include "core/file_descriptor.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -14,9 +17,10 @@ namespace kelvane {
 // the read stays a few milliseconds however long the engine ran and however much it wrote.
 inline constexpr std::size_t launchLogTailBytes = 4 * 1024 * 1024;
 
-// Makes the log's folder and leaves an empty log in place of any earlier one. Failures are ignored: the
-// game still starts, and its output goes elsewhere.
-void prepareLaunchLog(const std::filesystem::path& log);
+// Makes the log's folder and puts a new, empty regular file in place of whatever held the log's name; a
+// link there is replaced, never written through. The result is that file open for appending, or none, with
+// the system's reason in failure, when it cannot be made.
+FileDescriptor openFreshLaunchLog(const std::filesystem::path& log, std::optional<Failure>& failure);
 
 // The whole lines within the log's last launchLogTailBytes bytes, undecoded; nothing when the log cannot
 // be read.

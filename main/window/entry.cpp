@@ -1,6 +1,7 @@
 // The window's face of the launcher, loaded by the executable only when no command-line mode is asked for.
 
 #include "app/launcher.h"
+#include "app/qt_platform_services.h"
 #include "core/locations.h"
 #include "main_window.h"
 
@@ -14,7 +15,8 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
     QApplication application(argc, argv);
     kelvane::prepareApplication(resources);
 
-    kelvane::Launcher launcher;
+    kelvane::QtPlatformServices services;
+    kelvane::Launcher launcher(services, bundle);
     kelvane::MainWindow window(launcher);
     if (!window.mainView())
         return 1;

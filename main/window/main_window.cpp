@@ -2,20 +2,18 @@
 
 #include "accessibility.h"
 #include "app/launcher.h"
-#include "app/mod_list_model.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+// The views and the app layer's types as QML knows them, linked in with the views.
 Q_IMPORT_QML_PLUGIN(KelvanePlugin)
 
 namespace kelvane {
@@ -33,8 +31,6 @@ void prepareApplication(const std::filesystem::path& resources)
     if (QFileInfo::exists(icon))
         QGuiApplication::setWindowIcon(QIcon(icon));
     installAccessibility();
-    qmlRegisterUncreatableType<Launcher>(
-        "Kelvane.App", 1, 0, "Launcher", QStringLiteral("The window's launcher is made by the application"));
 }
 
 MainWindow::MainWindow(Launcher& launcher)
@@ -48,7 +44,7 @@ MainWindow::MainWindow(Launcher& launcher)
     setTitle(QGuiApplication::applicationDisplayName());
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     setInitialProperties({ { QStringLiteral("launcher"), QVariant::fromValue(&launcher) } });
-    setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/MainView.qml")));
+    setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/views/MainView.qml")));
     if (QQuickItem* root = rootObject()) {
         connect(root, &QQuickItem::widthChanged, this, &MainWindow::fitContent);
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
@@ -78,8 +74,8 @@ void MainWindow::fitContent()
 
 int runApplication(Launcher& launcher, MainWindow& window, const QStringList& arguments)
 {
-    QMetaObject::Connection stopping
-        = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { stopSetupOnQuit(); });
+    QMetaObject::Connection stopping = QObject::connect(
+        qApp, &QCoreApplication::aboutToQuit, &launcher, [&launcher] { launcher.stopSetupOnQuit(); });
     QMetaObject::Connection closing = QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
     window.show();
     QTimer::singleShot(0, &launcher, [&launcher, files = openedFiles(arguments)] {

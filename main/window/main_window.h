@@ -11,8 +11,8 @@ namespace kelvane {
 class Launcher;
 
 // What the application needs before its window: its names (the desktop shows the display name as the
-// window's title and uses the desktop file name as its class and app id), the controls' own style, the
-// icon font and the application icon from the bundle's resources, and the app layer's types for QML.
+// window's title and uses the desktop file name as its class and app id), the controls' own style, and the
+// icon font and the application icon from the bundle's resources.
 void prepareApplication(const std::filesystem::path& resources);
 
 // The launcher's one window: MainView on the launcher, 600 wide and as tall as its content, following

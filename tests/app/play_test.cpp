@@ -4,8 +4,13 @@
 #include "recording_services.h"
 
 #include <QProcess>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -15,6 +20,45 @@ namespace {
 void installGame() { writeText(gameURL() / ".kv1-installed", "edition=US 1.53: exact\n"); }
 
 const QString logHint = QString::fromUtf8(" See the log: More \xE2\x86\x92 Open Logs.");
+
+// Turns a writer stuck in opening a fifo into a failure rather than a hang: after a generous wait it opens
+// the fifo for reading, which lets the writer go on, and remembers that it had to.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(std::filesystem::path fifo)
+        : m_thread([this, fifo = std::move(fifo)] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_finished; }))
+                return;
+            m_fired = true;
+            int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_done.wait(lock, [this] { return m_finished; });
+            if (reader >= 0)
+                ::close(reader);
+        })
+    {
+    }
+    ~FifoWatchdog() { finish(); }
+    // Whether the writer had to be let go.
+    bool finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_fired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -142,6 +186,45 @@ private slots:
         QCOMPARE(launcher.mods().size(), size_t(1));
     }
 
+    void logThatIsNotAFileOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to the user's notes") << "link";
+        QTest::newRow("a hard link to the user's notes") << "hard link";
+        QTest::newRow("a fifo") << "fifo";
+    }
+
+    // Whatever holds the log's name, a new log takes it: nothing is written through it, nothing waits on it.
+    void logThatIsNotAFileOfItsOwn()
+    {
+        QFETCH(QString, kind);
+        RecordingServices services;
+        TestBundle bundle;
+        bundle.useStandIns();
+        installGame();
+        std::filesystem::path notes = testHome() / "notes.txt";
+        writeText(notes, "my notes\n");
+        std::filesystem::create_directories(launchLogURL().parent_path());
+        if (kind == "link")
+            std::filesystem::create_symlink(notes, launchLogURL());
+        else if (kind == "hard link")
+            std::filesystem::create_hard_link(notes, launchLogURL());
+        else
+            QCOMPARE(::mkfifo(launchLogURL().c_str(), 0600), 0);
+        FifoWatchdog watchdog(launchLogURL());
+        Launcher launcher(services, bundle.path());
+        launcher.play();
+        QVERIFY2(!watchdog.finish(), "Play waited for a reader of the fifo");
+        QVERIFY(launcher.playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+        QVERIFY(!launcher.error());
+        QVERIFY(!launcher.warning());
+        QCOMPARE(readText(notes), std::string("my notes\n"));
+        QVERIFY(std::filesystem::is_regular_file(std::filesystem::symlink_status(launchLogURL())));
+        QVERIFY(readText(launchLogURL()).find("Played; goodbye") != std::string::npos);
+        std::filesystem::remove(notes);
+    }
+
     void logFolderThatCannotBeCreated()
     {
         RecordingServices services;
@@ -153,9 +236,16 @@ private slots:
         Launcher launcher(services, bundle.path());
         launcher.play();
         QVERIFY(launcher.playing());
+        QCOMPARE(launcher.warning(), std::optional<QString>("The launch log could not be written: Not a directory."));
         QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
         QCOMPARE(launcher.error(), std::optional<QString>("The game stopped with an error (code 3)." + logHint));
+
+        // Once the log can be written again, the warning goes with the next start.
         std::filesystem::remove(launchLogURL().parent_path());
+        launcher.play();
+        QVERIFY(!launcher.warning());
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.playing(), 20000);
+        QCOMPARE(readText(launchLogURL()), std::string("[Crash] lost\n"));
     }
 
     void runtimeThatCannotStart()
@@ -197,7 +287,7 @@ private slots:
             launcher.play();
             QVERIFY(launcher.playing());
             QTRY_VERIFY(std::filesystem::exists(pidFile) && std::filesystem::file_size(pidFile) > 0);
-            stopSetupOnQuit();
+            launcher.stopSetupOnQuit();
         }
         pid_t pid = std::stoi(readText(pidFile));
         QTest::qWait(100);

@@ -4,12 +4,12 @@
 
 namespace kelvane::testing {
 
-bool RecordingServices::moveToTrash(const QString& path, QString& reason)
+std::optional<QString> RecordingServices::moveToTrash(const QString& path)
 {
-    if (!kelvane::moveToTrash(path, reason))
-        return false;
-    trashed << path;
-    return true;
+    std::optional<QString> failure = kelvane::moveToTrash(path);
+    if (!failure)
+        trashed << path;
+    return failure;
 }
 
 } // namespace kelvane::testing

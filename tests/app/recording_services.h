@@ -40,7 +40,7 @@ public:
         choices.pop_front();
         return chosen;
     }
-    bool moveToTrash(const QString& path, QString& reason) override;
+    std::optional<QString> moveToTrash(const QString& path) override;
     void open(const QUrl& location) override { opened << location; }
     void about(const AboutPanel& panel) override { aboutPanels.push_back(panel); }
     void quit() override { ++quitRequests; }

@@ -3,13 +3,11 @@
 #include "core/locations.h"
 #include "recording_services.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
 #include <archive.h>
 #include <archive_entry.h>
-#include <csignal>
 #include <fstream>
 
 using namespace kelvane;
@@ -46,8 +44,6 @@ void writeDiscImage(const std::filesystem::path& folder, const std::filesystem::
     archive_write_close(writer);
     archive_write_free(writer);
 }
-
-bool alive(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }
 
 } // namespace
 
@@ -325,59 +321,6 @@ private slots:
         QCOMPARE(translocated.error(),
             std::optional<QString>(
                 "Move Kelvane Launcher to the Applications folder, open it from there and try again."));
-    }
-
-    void quitTerminatesTheSetupAndWaits()
-    {
-        RecordingServices services;
-        TestBundle bundle;
-        // The tool says "check" once its handler is in place, so the request cannot come too early.
-        bundle.script("KV1Setup", "trap 'echo bye; exit 0' TERM; echo 'STEP check'; while :; do sleep 0.05; done");
-        Launcher launcher(services, bundle.path());
-        launcher.add({ fileUrl("/games/a") });
-        launcher.install();
-        QTRY_COMPARE_WITH_TIMEOUT(launcher.step(), qint64(2), 10000);
-        qint64 pid = currentSetup()->processId();
-        stopSetupOnQuit();
-        QVERIFY(!alive(pid));
-        QVERIFY(!launcher.running());
-        QVERIFY(!launcher.error());
-    }
-
-    void quitKillsASetupThatIgnoresTheRequest()
-    {
-        RecordingServices services;
-        TestBundle bundle;
-        bundle.script("KV1Setup",
-            "exec python3 -c \"import signal,time; signal.signal(signal.SIGTERM, signal.SIG_IGN); "
-            "print('STEP check', flush=True); time.sleep(60)\"");
-        Launcher launcher(services, bundle.path());
-        launcher.add({ fileUrl("/games/a") });
-        launcher.install();
-        QTRY_COMPARE_WITH_TIMEOUT(launcher.step(), qint64(2), 10000);
-        qint64 pid = currentSetup()->processId();
-        QElapsedTimer clock;
-        clock.start();
-        stopSetupOnQuit(std::chrono::milliseconds(500));
-        QVERIFY(clock.elapsed() >= 500 && clock.elapsed() < 5000);
-        QVERIFY(!alive(pid));
-        QCOMPARE(launcher.error(), std::optional<QString>("The setup stopped unexpectedly (code 9)."));
-    }
-
-    void quitAfterAFinishedRunSendsNothing()
-    {
-        RecordingServices services;
-        TestBundle bundle;
-        bundle.script("KV1Setup", "echo DONE");
-        Launcher launcher(services, bundle.path());
-        launcher.add({ fileUrl("/games/a") });
-        launcher.install();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.running(), 20000);
-        QVERIFY(currentSetup());
-        QElapsedTimer clock;
-        clock.start();
-        stopSetupOnQuit();
-        QVERIFY(clock.elapsed() < 1000);
     }
 };
 

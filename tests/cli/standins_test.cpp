@@ -1,8 +1,10 @@
 // The stand-ins ship in the bundle, so they are run here as the launcher runs them: real children on real
 // folders, with writes made to fail through the file size limit where a full disk is needed.
+#include "core/files.h"
 #include "temporary_folder.h"
 #include "test_package.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,6 +91,72 @@ ChildResult runChild(const ChildRun& run)
     return result;
 }
 
+// Starts program with its output into a pipe already full, so its first line waits for room that never
+// comes, and with a stop request ignored and blocked as a careless parent may leave it; then asks it to
+// stop until it ends. Whether it ended within a generous time (it is killed after that).
+bool endsWhenAskedToStop(const std::filesystem::path& program, std::vector<std::string> words)
+{
+    words.insert(words.begin(), program.string());
+    std::vector<char*> pointers;
+    for (auto& item : words)
+        pointers.push_back(item.data());
+    pointers.push_back(nullptr);
+    int output[2];
+    if (::pipe2(output, O_NONBLOCK) != 0)
+        return false;
+    static const std::string chunk(4096, 'x');
+    while (::write(output[1], chunk.data(), chunk.size()) > 0) { }
+    ::fcntl(output[1], F_SETFL, 0);
+    // Closed by the exec, so its end tells that the stop request is ignored and blocked in the child.
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0)
+        return false;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::open("/dev/null", O_RDONLY), 0);
+        ::dup2(output[1], 1);
+        ::dup2(output[1], 2);
+        ::close(output[0]);
+        ::setenv("KELVANE_STANDIN_SECONDS", "600", 1);
+        std::signal(SIGTERM, SIG_IGN);
+        sigset_t terminate;
+        sigemptyset(&terminate);
+        sigaddset(&terminate, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &terminate, nullptr);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(started[1]);
+    char ignored;
+    while (::read(started[0], &ignored, 1) < 0 && errno == EINTR) { }
+    ::close(started[0]);
+    // Asked again and again, so whichever step the child is in when it is asked, it is asked there.
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !ended && std::chrono::steady_clock::now() < deadline;) {
+        ::kill(child, SIGTERM);
+        ::usleep(50'000);
+        ended = ::waitpid(child, nullptr, WNOHANG) == child;
+    }
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ::close(output[0]);
+    return ended;
+}
+
+TEST(StandIns, EndWhenAskedToStopWhileTheirOutputWaits)
+{
+    TemporaryFolder folder;
+    folder.write("game/.kv1-installed", "edition=US 1.53\n");
+    folder.write("source/System/Default.ini", "[Core.System]\n");
+    EXPECT_TRUE(endsWhenAskedToStop(standIn("Kelvane"), { "--root", (folder / "game").string() }));
+    EXPECT_TRUE(endsWhenAskedToStop(
+        standIn("KV1Setup"), { "--dest", (folder / "dest").string(), (folder / "source").string() }));
+}
+
 class SetupStandIn : public ::testing::Test {
 protected:
     TemporaryFolder folder;
@@ -133,6 +201,25 @@ TEST_F(SetupStandIn, UnpacksNamesThatAreNotAscii)
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find("DONE"), std::string::npos) << result.out;
     EXPECT_EQ(std::filesystem::file_size(dest / "Maps/Café.unr"), 1024u);
+}
+
+// The destination cannot be made on a read-only file system, whose name the user should read rather than
+// a missing folder's. Made in a mount namespace of its own, which needs no privilege where user namespaces
+// are allowed.
+TEST_F(SetupStandIn, ADestinationThatCannotBeMadeGivesTheReason)
+{
+    std::filesystem::path source = game();
+    std::filesystem::path readOnly = folder.folder("read-only");
+    std::string script = "mount -t tmpfs -o ro tmpfs '" + readOnly.string() + "' || exit 99; exec '"
+        + standIn("KV1Setup").string() + "' --dest '" + (readOnly / "game").string() + "' '" + source.string() + "'";
+    ChildResult result = runChild(
+        { "/usr/bin/unshare", { "--user", "--map-root-user", "--mount", "/bin/sh", "-c", script }, scratch });
+    if (result.status == 99 || result.status == 127 || result.out.starts_with("unshare:"))
+        GTEST_SKIP() << "no mount namespace here: " << result.out;
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ERROR copy Could not make " + (readOnly / "game").string() + ": Read-only file system."),
+        std::string::npos)
+        << result.out;
 }
 
 TEST_F(SetupStandIn, NoLinkInTheDestinationIsWrittenThrough)
@@ -186,6 +273,34 @@ TEST_F(EngineStandIn, ModsIniIsReadOnlyWhenItIsASmallFile)
     ChildResult huge = play();
     EXPECT_EQ(huge.status, 5) << huge.out;
     EXPECT_NE(huge.out.find("[Mods] Could not read Mods.ini: File too large"), std::string::npos) << huge.out;
+}
+
+// A new log takes the name of whatever was there: nothing is written through a link, a fifo is not
+// waited on, and the game plays on without its own log when none can be made.
+TEST_F(EngineStandIn, ItsOwnLogIsNeverWrittenThroughNorWaitedOn)
+{
+    auto outsideFile = folder.write("outside/notes.txt", "mine");
+    std::filesystem::path log = folder.folder("game/KelvaneData/logs") / "Kelvane.log";
+    const std::pair<const char*, std::string> cases[] = { { "fifo", "" }, { "link", "" },
+        { "folder", "Could not write KelvaneData/logs/Kelvane.log: Is a directory\n" } };
+    for (const auto& [kind, refusal] : cases) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(log);
+        if (kind == std::string("fifo"))
+            ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        else if (kind == std::string("link"))
+            std::filesystem::create_symlink(outsideFile, log);
+        else
+            std::filesystem::create_directory(log);
+        ChildResult result = play();
+        EXPECT_EQ(result.status, 0) << "and no wait for a reader: " << result.out;
+        EXPECT_NE(result.out.find(refusal + "Game: "), std::string::npos) << result.out;
+        if (refusal.empty()) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
+            EXPECT_NE(readFile(log).value_or("").find("Played; goodbye"), std::string::npos);
+        }
+        EXPECT_EQ(std::filesystem::file_size(outsideFile), 4u);
+    }
 }
 
 TEST_F(EngineStandIn, TheSaveSlotIsNeverWrittenThroughALink)

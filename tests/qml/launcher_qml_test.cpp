@@ -1,5 +1,4 @@
 #include "app/launcher.h"
-#include "app/mod_list_model.h"
 #include "app_fixture.h"
 #include "core/locations.h"
 #include "recording_services.h"
@@ -9,18 +8,23 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QtQml/qqmlextensionplugin.h>
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(KelvanePlugin)
 
 using namespace kelvane;
 using namespace kelvane::testing;
 
 namespace {
 
-// What a view would hold: bindings to the launcher and one delegate per mod row, reading the roles by
-// name (through model., as an Item has an enabled of its own).
+// What a view would hold: the launcher as its typed property, bindings to it and one delegate per mod row,
+// reading the roles by name (through model., as an Item has an enabled of its own).
 const char* const view = R"(
 import QtQuick
+import Kelvane
 Item {
+    required property Launcher launcher
     property string labels: launcher.startMapLabels.join("|")
     property int switchedOn: launcher.modList.enabledCount
     Repeater {
@@ -44,8 +48,8 @@ QString fileLink(const std::filesystem::path& path)
 
 } // namespace
 
-// The values the window binds to, read through QML as the window reads them. The types are made known
-// to QML here, as the window layer does for itself.
+// The values the window binds to, read through QML as the window reads them, with the types the window's
+// QML module registers.
 class LauncherQmlTest : public QObject {
     Q_OBJECT
 
@@ -67,8 +71,6 @@ private:
 private slots:
     void initTestCase()
     {
-        qmlRegisterUncreatableType<Launcher>("Kelvane", 1, 0, "Launcher", "made by the window");
-        qmlRegisterUncreatableType<ModListModel>("Kelvane", 1, 0, "ModListModel", "made by the launcher");
         writeText(gameURL() / ".kv1-installed", "edition=UK 1.1: supported\n");
         writeText(settingsURL() / "DefUser.ini", "[Engine.Input]\nJoyX=Axis aStrafe\njump=Space\n");
         for (const char* folder : { "Maps", "System" })
@@ -82,6 +84,7 @@ private slots:
         m_launcher = std::make_unique<Launcher>(m_services, m_bundle->path());
         m_launcher->loadMods();
         m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->rootContext()->setContextProperty("launcher", m_launcher.get());
     }
 
@@ -143,11 +146,23 @@ private slots:
         QCOMPARE(evaluate("launcher.versionText()").toString(), QString());
     }
 
+    // The window's launcher is the only one: QML names the type but cannot make another.
+    void theLauncherIsNotMadeByQml()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData("import Kelvane\nLauncher {}", QUrl("qrc:/Second.qml"));
+        std::unique_ptr<QObject> second(component.create());
+        QVERIFY(!second);
+        QVERIFY2(component.errorString().contains("The window's launcher is made by the application."),
+            qPrintable(component.errorString()));
+    }
+
     void rowsAndBindingsFollowTheLauncher()
     {
         QQmlComponent component(m_engine.get());
         component.setData(view, QUrl("qrc:/View.qml"));
-        std::unique_ptr<QObject> root(component.create());
+        std::unique_ptr<QObject> root(
+            component.createWithInitialProperties({ { "launcher", QVariant::fromValue(m_launcher.get()) } }));
         QVERIFY2(root, qPrintable(component.errorString()));
         auto rowTexts = [&] {
             QVariant texts;

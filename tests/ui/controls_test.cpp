@@ -252,7 +252,8 @@ private slots:
         QStringList names = partSymbols;
         int used = 0;
         QRegularExpression use(QStringLiteral("(?<![.\\w])(?:name|icon|symbol):\\s*\"([a-z][a-z.]*)\""));
-        QDirIterator sources(QStringLiteral(KELVANE_UI_SOURCE_PATH), { "*.qml" });
+        QDirIterator sources(
+            QStringLiteral(KELVANE_UI_SOURCE_PATH), { "*.qml" }, QDir::Files, QDirIterator::Subdirectories);
         while (sources.hasNext()) {
             QFile file(sources.next());
             QVERIFY(file.open(QIODevice::ReadOnly));

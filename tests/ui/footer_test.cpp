@@ -103,6 +103,8 @@ private slots:
         QCOMPARE(openMenu(fixture), entries);
         if (state == "bindings")
             fixture.screenshot("menu-open");
+        if (state == "installed")
+            fixture.screenshot("menu-entry-off");
         closeMenu(fixture);
         // Building the menu only counted the bindings.
         if (state != "not-installed" && state != "installed")

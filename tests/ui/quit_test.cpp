@@ -64,8 +64,7 @@ private slots:
         QCOMPARE(runApplication(launcher, *fixture.window, {}), 0);
 
         QCOMPARE(QString::fromStdString(readText(ended)), QStringLiteral("terminated\n"));
-        QVERIFY(currentSetup());
-        QCOMPARE(currentSetup()->state(), QProcess::NotRunning);
+        QVERIFY(!launcher.running());
         int game = QString::fromStdString(readText(testHome().path() / "siblings")).trimmed().toInt();
         QVERIFY(game > 0);
         QCOMPARE(::kill(game, 0), 0);

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Kelvane
 
 // A borderless text button in an accent colour, for links and small toggles inside a strip.
 ActionButton {
@@ -8,7 +8,7 @@ ActionButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 2
-    font.pixelSize: 12
+    font.pixelSize: Theme.noteSize
 
     contentItem: Text {
         text: control.text
@@ -16,7 +16,7 @@ ActionButton {
         font.weight: control.font.weight
         font.underline: control.hovered
         color: control.labelColour
-        opacity: control.down ? 0.7 : 1
+        opacity: control.down ? Theme.pressedOpacity : 1
         textFormat: Text.PlainText
         Accessible.ignored: true
     }
@@ -24,7 +24,7 @@ ActionButton {
     background: Item {
         FocusMark {
             shown: control.visualFocus
-            cornerRadius: 4
+            cornerRadius: Theme.markRadius
         }
     }
 

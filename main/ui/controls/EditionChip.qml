@@ -1,4 +1,5 @@
 import QtQuick
+import Kelvane
 
 // An edition's name with a small coloured chip for its grade. label is what the launcher's
 // editionLabel gives: "name", and the chip's "word" and "colour".
@@ -12,13 +13,13 @@ Row {
         })
     readonly property color tint: Theme.named(label.colour)
 
-    spacing: 8
+    spacing: Theme.spacing
 
     PlainLabel {
         objectName: "editionName"
         anchors.verticalCenter: parent.verticalCenter
         text: chip.label.name
-        font.pixelSize: 14
+        font.pixelSize: Theme.emphasisSize
         font.weight: Font.Medium
     }
     Rectangle {
@@ -36,7 +37,7 @@ Row {
             anchors.centerIn: parent
             text: chip.label.word
             color: chip.tint
-            font.pixelSize: 11
+            font.pixelSize: Theme.captionSize
             font.weight: Font.DemiBold
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kelvane
 
 // One message in a tinted strip: one line until "More" shows it whole, and a "Report" link when the
 // message has a page for reporting it. The text can be selected and copied, never edited.
@@ -18,7 +19,7 @@ Rectangle {
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 18
-    radius: 10
+    radius: Theme.largeRadius
     color: Theme.faded(tint, 0.12)
     border.color: Theme.faded(tint, 0.35)
     border.width: 1
@@ -42,7 +43,7 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.topMargin: 9
         anchors.bottomMargin: 9
-        spacing: 8
+        spacing: Theme.spacing
 
         Symbol {
             Layout.alignment: Qt.AlignTop
@@ -72,7 +73,7 @@ Rectangle {
             color: Theme.text
             selectionColor: Theme.faded(Theme.gold, 0.45)
             selectedTextColor: Theme.text
-            font.pixelSize: 13
+            font.pixelSize: Theme.bodySize
             Accessible.role: Accessible.StaticText
             Accessible.name: banner.text
         }

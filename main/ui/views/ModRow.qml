@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Kelvane
 
 // One mod of the list: its switch, its name and, while it is switched on, the arrows that move it.
 Rectangle {
     id: row
 
-    required property var launcher
+    required property Launcher launcher
     property string name
     property bool on: false
     property bool missing: false
@@ -21,7 +21,7 @@ Rectangle {
 
     objectName: "mod " + name
     implicitHeight: line.implicitHeight + 10
-    radius: 8
+    radius: Theme.controlRadius
     color: on ? Theme.faded(Theme.white, 0.04) : "transparent"
 
     RowLayout {
@@ -32,7 +32,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.topMargin: 5
         anchors.bottomMargin: 5
-        spacing: 10
+        spacing: Theme.itemSpacing
 
         GoldSwitch {
             id: modSwitch
@@ -49,12 +49,13 @@ Rectangle {
         }
         PlainLabel {
             objectName: "modName"
+            // What the rest of the row takes beside the name.
+            readonly property real missingWidth: row.missing ? missingLabel.implicitWidth + line.spacing : 0
+            readonly property real overriddenWidth: row.overrideNote.shown ? overriddenLabel.implicitWidth + line.spacing : 0
+            readonly property real arrowsWidth: row.arrows.shown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0
+
             // As wide as the name, shortened only when the rest of the row leaves too little room.
-            Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing
-                - (row.missing ? missingLabel.implicitWidth + line.spacing : 0)
-                - (row.overrideNote.shown ? overriddenLabel.implicitWidth + line.spacing : 0)
-                - (row.arrows.shown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0)
-                - line.spacing)
+            Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing - missingWidth - overriddenWidth - arrowsWidth - line.spacing)
             text: row.name
             color: row.on ? Theme.text : Theme.dim
             elide: Text.ElideRight
@@ -67,7 +68,7 @@ Rectangle {
             visible: row.missing
             text: "folder missing"
             color: Theme.amber
-            font.pixelSize: 11
+            font.pixelSize: Theme.captionSize
         }
         PlainLabel {
             id: overriddenLabel
@@ -76,7 +77,7 @@ Rectangle {
             visible: row.overrideNote.shown
             text: row.overrideNote.text
             color: Theme.dim
-            font.pixelSize: 11
+            font.pixelSize: Theme.captionSize
             Accessible.description: row.overrideNote.help
 
             HoverHandler {

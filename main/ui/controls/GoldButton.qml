@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Kelvane
 
 // The window's one main action: dark label on gold, darker gold while held down.
 ActionButton {
@@ -9,21 +9,23 @@ ActionButton {
     property real minimumLabelWidth: 0
 
     implicitWidth: Math.max(implicitContentWidth, minimumLabelWidth) + leftPadding + rightPadding
-    implicitHeight: 40
+    implicitHeight: Theme.mainControlHeight
     leftPadding: 22
     rightPadding: 22
     topPadding: 0
     bottomPadding: 0
-    font.pixelSize: 15
+    font.pixelSize: Theme.headingSize
     font.weight: Font.DemiBold
     labelColour: Theme.goldLabel
 
     contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+        // As large as the label it holds, which keeps to the middle when minimumLabelWidth makes the
+        // button wider. The label is reached as a child: an id would make the deferred contentItem
+        // immediate.
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
 
         Row {
-            id: label
             anchors.centerIn: parent
             spacing: 7
 
@@ -32,7 +34,7 @@ ActionButton {
                 name: control.symbol
                 visible: control.symbol !== ""
                 color: control.labelColour
-                font.pixelSize: 18
+                font.pixelSize: Theme.largeSymbolSize
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -46,12 +48,12 @@ ActionButton {
     }
 
     background: Rectangle {
-        radius: 10
+        radius: Theme.largeRadius
         color: control.down ? Theme.goldDark : Theme.gold
 
         FocusMark {
             shown: control.visualFocus
-            cornerRadius: 10
+            cornerRadius: Theme.largeRadius
         }
     }
 }

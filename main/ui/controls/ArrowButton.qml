@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kelvane
 
 // A borderless icon button of a mod row. One that cannot move the mod further is drawn faint; its
 // colour says so, so it is not faded a second time for being disabled.
@@ -13,12 +14,12 @@ ActionButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     labelColour: dimmed ? Theme.faded(Theme.dim, 0.4) : Theme.text
-    opacity: dimmed || enabled ? 1 : 0.45
+    opacity: dimmed || enabled ? 1 : Theme.disabledOpacity
 
     background: Item {
         FocusMark {
             shown: control.visualFocus
-            cornerRadius: 4
+            cornerRadius: Theme.markRadius
         }
     }
 }

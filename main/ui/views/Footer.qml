@@ -1,15 +1,17 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Kelvane
 
 // The bottom row: the "More" menu, then the main action, Install while there is something to install,
 // otherwise the start-map picker and Play.
 RowLayout {
     id: footer
 
-    required property var launcher
+    required property Launcher launcher
     // The button Return presses: Install or Play, whichever is shown.
-    readonly property Item defaultButton: launcher.setup ? installButton : playButton
+    readonly property ActionButton defaultButton: launcher.setup ? installButton : playButton
 
     ActionButton {
         id: moreButton
@@ -21,7 +23,7 @@ RowLayout {
         leftPadding: 2
         rightPadding: 4
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        implicitHeight: 30
+        implicitHeight: Theme.controlHeight
         // The entries and their states are read as the menu opens, the gamepad count with them.
         onClicked: {
             moreMenu.entries = footer.launcher.menuEntries();
@@ -31,7 +33,7 @@ RowLayout {
         background: Item {
             FocusMark {
                 shown: moreButton.visualFocus
-                cornerRadius: 6
+                cornerRadius: Theme.smallRadius
             }
         }
     }
@@ -44,11 +46,7 @@ RowLayout {
 
         padding: 5
         implicitWidth: 250
-        background: Rectangle {
-            radius: 8
-            color: Qt.lighter(Theme.card, 1.25)
-            border.color: Theme.stroke
-            border.width: 1
+        background: MenuPanel {
         }
 
         // Each entry becomes a menu item, the divider a separator, so a screen reader tells them apart.
@@ -58,10 +56,9 @@ RowLayout {
             delegate: QtObject {
                 required property var modelData
 
-                readonly property Item item: modelData.key === "" ? divider.createObject(null)
-                                                                  : menuEntry.createObject(null, {
-                                                                                               "entry": modelData
-                                                                                           })
+                readonly property Item item: modelData.key === "" ? divider.createObject(null) : menuEntry.createObject(null, {
+                        "entry": modelData
+                    })
             }
             onObjectAdded: (index, object) => moreMenu.insertItem(index, object.item)
             onObjectRemoved: (index, object) => {
@@ -96,7 +93,7 @@ RowLayout {
             objectName: "menu " + entry.text
             text: entry.text
             enabled: entry.enabled
-            implicitHeight: 28
+            implicitHeight: Theme.entryHeight
             leftPadding: 10
             rightPadding: 10
             Accessible.name: text
@@ -105,7 +102,7 @@ RowLayout {
 
             function choose() {
                 if (!enabled)
-                    return
+                    return;
                 moreMenu.close();
                 footer.launcher.chooseMenuEntry(entry.key);
             }
@@ -113,14 +110,14 @@ RowLayout {
             contentItem: Text {
                 text: item.text
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: Theme.bodySize
                 color: Theme.text
-                opacity: item.enabled ? 1 : 0.4
+                opacity: item.enabled ? 1 : Theme.disabledEntryOpacity
                 verticalAlignment: Text.AlignVCenter
                 Accessible.ignored: true
             }
             background: Rectangle {
-                radius: 5
+                radius: Theme.entryRadius
                 color: item.highlighted ? Theme.faded(Theme.gold, 0.22) : "transparent"
             }
         }
@@ -151,11 +148,11 @@ RowLayout {
         currentIndex: footer.launcher.startMapChoice
         enabled: footer.launcher.playAllowed
         focusPolicy: Qt.StrongFocus
-        font.pixelSize: 13
-        opacity: enabled ? 1 : 0.45
+        font.pixelSize: Theme.bodySize
+        opacity: enabled ? 1 : Theme.disabledOpacity
         leftPadding: 10
         rightPadding: 26
-        implicitHeight: 30
+        implicitHeight: Theme.controlHeight
         onActivated: index => footer.launcher.startMapChoice = index
         Accessible.name: "Start map"
         Accessible.description: displayText
@@ -176,12 +173,12 @@ RowLayout {
             color: Theme.dim
         }
         background: Rectangle {
-            radius: 8
+            radius: Theme.controlRadius
             color: picker.down ? Theme.faded(Theme.white, 0.07) : "transparent"
 
             FocusMark {
                 shown: picker.visualFocus
-                cornerRadius: 8
+                cornerRadius: Theme.controlRadius
             }
         }
         delegate: ItemDelegate {
@@ -198,12 +195,12 @@ RowLayout {
             contentItem: Text {
                 text: choice.text
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: Theme.bodySize
                 color: Theme.text
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
-                radius: 5
+                radius: Theme.entryRadius
                 color: choice.highlighted ? Theme.faded(Theme.gold, 0.22) : "transparent"
             }
         }
@@ -218,11 +215,7 @@ RowLayout {
                 model: picker.popup.visible ? picker.delegateModel : null
                 currentIndex: picker.highlightedIndex
             }
-            background: Rectangle {
-                radius: 8
-                color: Qt.lighter(Theme.card, 1.25)
-                border.color: Theme.stroke
-                border.width: 1
+            background: MenuPanel {
             }
         }
     }

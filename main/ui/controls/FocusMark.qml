@@ -1,9 +1,10 @@
 import QtQuick
+import Kelvane
 
 // The gold ring around the control the keyboard is on; drawn just outside the control's shape.
 Rectangle {
     property bool shown: false
-    property real cornerRadius: 8
+    property real cornerRadius: Theme.controlRadius
 
     anchors.fill: parent
     anchors.margins: -3

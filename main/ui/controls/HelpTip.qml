@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kelvane
 
 // Hover help in the window's colours.
 ToolTip {
@@ -7,7 +8,7 @@ ToolTip {
 
     delay: 500
     padding: 8
-    font.pixelSize: 12
+    font.pixelSize: Theme.noteSize
     contentItem: Text {
         text: tip.text
         font: tip.font
@@ -16,7 +17,7 @@ ToolTip {
     }
     background: Rectangle {
         color: Qt.lighter(Theme.card, 1.35)
-        radius: 6
+        radius: Theme.smallRadius
         border.color: Theme.stroke
         border.width: 1
     }

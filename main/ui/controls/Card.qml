@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kelvane
 
 // A titled panel; what it holds is given as its children, stacked at the leading edge.
 Rectangle {
@@ -9,9 +10,9 @@ Rectangle {
     property string title: ""
     default property alias content: stack.data
 
-    implicitWidth: stack.implicitWidth + 28
-    implicitHeight: stack.implicitHeight + 28
-    radius: 12
+    implicitWidth: stack.implicitWidth + 2 * Theme.cardPadding
+    implicitHeight: stack.implicitHeight + 2 * Theme.cardPadding
+    radius: Theme.cardRadius
     color: Theme.card
     border.color: Theme.stroke
     border.width: 1
@@ -23,14 +24,14 @@ Rectangle {
         id: stack
 
         anchors.fill: parent
-        anchors.margins: 14
-        spacing: 10
+        anchors.margins: Theme.cardPadding
+        spacing: Theme.itemSpacing
 
         PlainLabel {
             visible: card.title !== ""
             text: card.title.toUpperCase()
             color: Theme.dim
-            font.pixelSize: 11
+            font.pixelSize: Theme.captionSize
             font.weight: Font.DemiBold
             font.letterSpacing: 0.8
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelvane
 
 // A picture from the system symbols the views name, drawn with the Material Icons font. Decorative: the
 // control it sits in carries the name a screen reader speaks.
@@ -32,7 +33,7 @@ Text {
     text: glyph
     textFormat: Text.PlainText
     font.family: "Material Icons"
-    font.pixelSize: 16
+    font.pixelSize: Theme.symbolSize
     color: Theme.text
     Accessible.ignored: true
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kelvane
 
 // What every button of the window shares: its visible text (or, icon-only, what it does) as its
 // accessible name, its help as tooltip and description, and one way to be pressed. A click, Space,
@@ -17,14 +18,14 @@ Button {
 
     function press() {
         if (enabled)
-            clicked()
+            clicked();
     }
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    font.pixelSize: 13
+    font.pixelSize: Theme.bodySize
     font.weight: Font.Medium
-    opacity: enabled ? 1 : 0.45
+    opacity: enabled ? 1 : Theme.disabledOpacity
 
     Accessible.name: text
     Accessible.description: help
@@ -33,7 +34,7 @@ Button {
     Keys.onEnterPressed: press()
 
     contentItem: Row {
-        spacing: 6
+        spacing: Theme.symbolSpacing
 
         Symbol {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kelvane
 
 // An on/off switch tinted gold. A click, Space and a screen reader's toggle action all end in toggled(),
 // and only while the switch is enabled: Qt Quick's own switch flips checked for the toggle action
@@ -9,9 +10,9 @@ Switch {
 
     function flip() {
         if (!enabled)
-            return
-        toggle()
-        toggled()
+            return;
+        toggle();
+        toggled();
     }
 
     focusPolicy: Qt.StrongFocus
@@ -19,7 +20,7 @@ Switch {
     spacing: 0
     implicitWidth: 32
     implicitHeight: 18
-    opacity: enabled ? 1 : 0.45
+    opacity: enabled ? 1 : Theme.disabledOpacity
 
     Accessible.name: text
     Accessible.onToggleAction: flip()
@@ -40,7 +41,7 @@ Switch {
             anchors.verticalCenter: parent.verticalCenter
             width: 14
             height: 14
-            radius: 7
+            radius: width / 2
             color: control.checked ? Theme.goldLabel : Theme.text
         }
 
@@ -49,5 +50,6 @@ Switch {
             cornerRadius: 9
         }
     }
-    contentItem: Item { }
+    contentItem: Item {
+    }
 }

@@ -1,26 +1,27 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kelvane
 
 // Every button that is not the main action: a faint pill with a thin outline.
 ActionButton {
     id: control
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: 30
+    implicitHeight: Theme.controlHeight
     leftPadding: display === AbstractButton.IconOnly ? 8 : 12
     rightPadding: display === AbstractButton.IconOnly ? 8 : 12
     topPadding: 0
     bottomPadding: 0
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.controlRadius
         color: Theme.faded(Theme.white, control.down ? 0.14 : 0.07)
         border.color: Theme.stroke
         border.width: 1
 
         FocusMark {
             shown: control.visualFocus
-            cornerRadius: 8
+            cornerRadius: Theme.controlRadius
         }
     }
 }

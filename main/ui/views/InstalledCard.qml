@@ -1,15 +1,20 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Kelvane
 
 // The installed game: its edition and folders, then the mods with their switches, order and notice.
 ColumnLayout {
     id: installed
 
-    required property var launcher
+    required property Launcher launcher
+    // The mod list's model. QML's tools cannot know its type: a final class with a default constructor
+    // cannot be registered for QML in Qt 6.4, so its uses are not checked.
+    readonly property var modList: launcher.modList // qmllint disable type
     readonly property bool hasEdition: launcher.edition !== undefined && launcher.edition !== null
 
-    spacing: 12
+    spacing: Theme.cardSpacing
 
     Card {
         objectName: "gameCard"
@@ -28,7 +33,7 @@ ColumnLayout {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacing
 
             QuietButton {
                 objectName: "savedGames"
@@ -48,7 +53,7 @@ ColumnLayout {
             PlainLabel {
                 text: "Drop other game files here to reinstall"
                 color: Theme.dim
-                font.pixelSize: 11
+                font.pixelSize: Theme.captionSize
             }
         }
     }
@@ -86,7 +91,7 @@ ColumnLayout {
             visible: modRows.count === 0
             text: "No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off."
             color: Theme.dim
-            font.pixelSize: 12
+            font.pixelSize: Theme.noteSize
             wrapMode: Text.WordWrap
         }
         ListView {
@@ -99,9 +104,9 @@ ColumnLayout {
             Layout.preferredHeight: Math.min(contentHeight, 128)
             visible: count > 0
             clip: true
-            spacing: 2
+            spacing: Theme.rowSpacing
             boundsBehavior: Flickable.StopAtBounds
-            model: installed.launcher.modList
+            model: installed.modList
             Accessible.role: Accessible.List
             Accessible.name: "Mods"
 
@@ -114,7 +119,7 @@ ColumnLayout {
                 on: model.enabled
                 missing: model.missing
                 position: model.position
-                switchedOn: installed.launcher.modList.enabledCount
+                switchedOn: installed.modList.enabledCount
                 overridden: model.overridden
                 winners: model.winners
             }
@@ -124,14 +129,14 @@ ColumnLayout {
 
                 objectName: "modScrollIndicator"
                 policy: modRows.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-                width: 6
+                width: Theme.barThickness
                 contentItem: Rectangle {
-                    implicitWidth: 6
-                    radius: 3
+                    implicitWidth: Theme.barThickness
+                    radius: Theme.barRadius
                     color: Theme.faded(Theme.white, 0.25)
                 }
                 background: Rectangle {
-                    radius: 3
+                    radius: Theme.barRadius
                     color: Theme.faded(Theme.white, 0.05)
                 }
             }
@@ -140,13 +145,13 @@ ColumnLayout {
             objectName: "modsNotice"
             Layout.fillWidth: true
             visible: installed.launcher.modsNotice.length > 0
-            spacing: 6
+            spacing: Theme.symbolSpacing
 
             Symbol {
                 Layout.alignment: Qt.AlignTop
                 name: "info.circle"
                 color: Theme.amber
-                font.pixelSize: 15
+                font.pixelSize: Theme.headingSize
             }
             ColumnLayout {
                 objectName: "modsNoticeLines"
@@ -157,33 +162,35 @@ ColumnLayout {
                     model: installed.launcher.noticeRows
 
                     RowLayout {
+                        id: noticeLine
+
                         required property var modelData
                         required property int index
 
                         objectName: "noticeLine " + index
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacing
 
                         PlainLabel {
                             objectName: "noticeText"
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignVCenter
-                            text: modelData.text
+                            text: noticeLine.modelData.text
                             color: Theme.dim
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.noteSize
                             wrapMode: Text.WordWrap
                         }
                         QuietButton {
                             objectName: "fix"
-                            visible: modelData.fix !== ""
+                            visible: noticeLine.modelData.fix !== ""
                             implicitHeight: 24
                             leftPadding: 10
                             rightPadding: 10
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.noteSize
                             text: "Fix"
-                            help: modelData.help
+                            help: noticeLine.modelData.help
                             enabled: installed.launcher.modToolsAllowed
-                            onClicked: installed.launcher.fixMod(modelData.fix)
+                            onClicked: installed.launcher.fixMod(noticeLine.modelData.fix)
                         }
                     }
                 }
@@ -219,10 +226,10 @@ ColumnLayout {
             }
             PlainLabel {
                 objectName: "orderHint"
-                visible: installed.launcher.modList.enabledCount > 0
+                visible: installed.modList.enabledCount > 0
                 text: "Lower in the list wins"
                 color: Theme.dim
-                font.pixelSize: 11
+                font.pixelSize: Theme.captionSize
             }
         }
     }

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kelvane
+
+// A thin bar that fills with gold from the leading edge over a faint track.
+ProgressBar {
+    id: bar
+
+    property color trackColour: Theme.faded(Theme.white, 0.08)
+
+    background: Rectangle {
+        implicitHeight: Theme.barThickness
+        radius: Theme.barRadius
+        color: bar.trackColour
+    }
+    contentItem: Item {
+        implicitHeight: Theme.barThickness
+
+        Rectangle {
+            width: bar.visualPosition * parent.width
+            height: parent.height
+            radius: Theme.barRadius
+            color: Theme.gold
+        }
+    }
+}

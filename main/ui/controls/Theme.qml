@@ -1,0 +1,78 @@
+pragma Singleton
+import QtQuick
+
+// The launcher's one dark look: every colour a view uses, the header's gradient ends, and the units
+// every size, corner, gap and fade is measured in, all in logical pixels.
+QtObject {
+    readonly property color bg: Qt.rgba(0.09, 0.078, 0.098, 1)
+    readonly property color card: Qt.rgba(0.133, 0.118, 0.145, 1)
+    readonly property color stroke: Qt.rgba(1, 1, 1, 0.08)
+    readonly property color gold: Qt.rgba(0.851, 0.663, 0.333, 1)
+    readonly property color goldDark: Qt.rgba(0.745, 0.565, 0.259, 1)
+    readonly property color text: Qt.rgba(0.933, 0.91, 0.875, 1)
+    readonly property color dim: Qt.rgba(0.639, 0.612, 0.576, 1)
+    readonly property color green: Qt.rgba(0.482, 0.769, 0.498, 1)
+    readonly property color amber: Qt.rgba(0.878, 0.647, 0.29, 1)
+    readonly property color red: Qt.rgba(0.902, 0.42, 0.4, 1)
+    readonly property color headerStart: Qt.rgba(0.42, 0.1, 0.1, 1)
+    readonly property color headerEnd: Qt.rgba(0.12, 0.05, 0.08, 1)
+    // The main button's label, dark on gold.
+    readonly property color goldLabel: Qt.rgba(0.16, 0.1, 0.06, 1)
+    readonly property color white: "white"
+
+    // Text: captions and hints, notes, body text, the edition's name, headings and the main action,
+    // the game's title.
+    readonly property int captionSize: 11
+    readonly property int noteSize: 12
+    readonly property int bodySize: 13
+    readonly property int emphasisSize: 14
+    readonly property int headingSize: 15
+    readonly property int titleSize: 24
+    // Symbols beside text are drawn a little larger than it; the drop zone's is the one big picture.
+    readonly property int symbolSize: 16
+    readonly property int largeSymbolSize: 18
+    readonly property int promptSymbolSize: 30
+
+    // Controls: the height of a button, a picker or a menu entry, of the main action, and the thickness
+    // of a progress bar.
+    readonly property int controlHeight: 30
+    readonly property int mainControlHeight: 40
+    readonly property int entryHeight: 28
+    readonly property int barThickness: 6
+
+    // Corners, smallest first: a bar's rounded ends, the focus ring of a borderless control, a menu
+    // entry, a tooltip, a control, the main action and a banner, a card, the drop zone.
+    readonly property real barRadius: 3
+    readonly property real markRadius: 4
+    readonly property real entryRadius: 5
+    readonly property real smallRadius: 6
+    readonly property real controlRadius: 8
+    readonly property real largeRadius: 10
+    readonly property real cardRadius: 12
+    readonly property real zoneRadius: 14
+
+    // Gaps: between rows of a list, a symbol and its text, neighbouring controls, the items of a card,
+    // the cards themselves; a card's padding and the window's margin.
+    readonly property int rowSpacing: 2
+    readonly property int symbolSpacing: 6
+    readonly property int spacing: 8
+    readonly property int itemSpacing: 10
+    readonly property int cardSpacing: 12
+    readonly property int cardPadding: 14
+    readonly property int windowMargin: 20
+
+    // A control that cannot be used now is faded, and so is a link while it is held down. A menu's
+    // entry that is off fades a little further, as it has no outline to tell it apart.
+    readonly property real disabledOpacity: 0.45
+    readonly property real disabledEntryOpacity: 0.4
+    readonly property real pressedOpacity: 0.7
+
+    // A theme colour by the name the launcher's rules give it.
+    function named(name) {
+        return this[name] !== undefined ? this[name] : text;
+    }
+
+    function faded(colour, opacity) {
+        return Qt.rgba(colour.r, colour.g, colour.b, opacity);
+    }
+}

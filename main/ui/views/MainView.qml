@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Layouts
+import Kelvane
+
+// The window's content: the header, the update bar, the body with the card for the current state, the
+// banners and the footer. It shows the launcher's fields and forwards every action to it; the window
+// takes its width and its height from here.
+Rectangle {
+    id: view
+
+    required property Launcher launcher
+    // True while files are dragged over the window; the setup card lights up its drop zone.
+    property bool dropping: false
+    // The button Return presses when the keyboard is on no other button (Install or Play).
+    readonly property ActionButton defaultButton: footer.defaultButton
+    readonly property bool hasNewer: launcher.newer !== undefined && launcher.newer !== null
+    readonly property bool hasWarning: launcher.warning !== undefined && launcher.warning !== null
+    readonly property bool hasError: launcher.error !== undefined && launcher.error !== null
+
+    function pressDefault() {
+        if (defaultButton)
+            defaultButton.press();
+    }
+
+    width: 600
+    implicitHeight: content.implicitHeight
+    height: implicitHeight
+    color: Theme.bg
+    focus: true
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Kelvane Launcher"
+
+    Keys.onReturnPressed: pressDefault()
+    Keys.onEnterPressed: pressDefault()
+
+    // The first time the window is on screen it checks for an update and loads the mods.
+    readonly property bool onScreen: Window.window !== null && Window.window.visible
+    onOnScreenChanged: if (onScreen)
+        launcher.shown()
+    Component.onCompleted: if (onScreen)
+        launcher.shown()
+
+    ColumnLayout {
+        id: content
+
+        width: parent.width
+        spacing: 0
+
+        Header {
+            objectName: "header"
+            Layout.fillWidth: true
+            launcher: view.launcher
+        }
+        UpdateBar {
+            objectName: "updateBar"
+            Layout.fillWidth: true
+            visible: view.hasNewer
+            launcher: view.launcher
+        }
+
+        ColumnLayout {
+            id: body
+
+            objectName: "body"
+            Layout.fillWidth: true
+            Layout.margins: Theme.windowMargin
+            spacing: Theme.cardSpacing
+
+            // The card for the current state comes first: the setup card while launcher.setup holds,
+            // the installed game otherwise.
+            SetupCard {
+                objectName: "setupCard"
+                Layout.fillWidth: true
+                visible: view.launcher.setup
+                launcher: view.launcher
+                dropping: view.dropping
+            }
+            InstalledCard {
+                objectName: "installedCard"
+                Layout.fillWidth: true
+                visible: !view.launcher.setup
+                launcher: view.launcher
+            }
+            // Each message gets a banner of its own, closed. Qt 6.4's Loader cannot create a component
+            // bound to this file, so what the banners read of the view is not checked.
+            // qmllint disable unqualified
+            Loader {
+                objectName: "warningBanner"
+                Layout.fillWidth: true
+                active: view.hasWarning
+                visible: active
+                sourceComponent: Banner {
+                    icon: "exclamationmark.triangle.fill"
+                    tint: Theme.amber
+                    text: view.launcher.warning
+                    link: view.launcher.report
+                    onReportRequested: link => view.launcher.openLink(link)
+                }
+            }
+            Loader {
+                objectName: "errorBanner"
+                Layout.fillWidth: true
+                active: view.hasError
+                visible: active
+                sourceComponent: Banner {
+                    icon: "xmark.octagon.fill"
+                    tint: Theme.red
+                    text: view.launcher.error
+                }
+            }
+            // qmllint enable unqualified
+            Footer {
+                id: footer
+
+                objectName: "footer"
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                launcher: view.launcher
+            }
+        }
+    }
+
+    DropArea {
+        // Beneath the content, so a drop area there (the Mods card's) takes its own drops first.
+        z: -1
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: drag => {
+            drag.accepted = view.launcher.fileLocations(drag.urls).length > 0;
+            view.dropping = drag.accepted;
+        }
+        onExited: view.dropping = false
+        onDropped: drop => {
+            view.dropping = false;
+            const files = view.launcher.fileLocations(drop.urls);
+            if (files.length === 0)
+                return;
+            drop.accept(Qt.CopyAction);
+            for (const file of files)
+                view.launcher.add([file]);
+        }
+    }
+}

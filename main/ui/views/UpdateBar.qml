@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import Kelvane
+
+// The strip under the header that offers a newer launcher: what's new, then the update with its
+// download's progress and a way to cancel it.
+Rectangle {
+    id: bar
+
+    required property Launcher launcher
+    // The download's "text", "fraction", whether it is "determinate" and "cancellable".
+    readonly property var download: launcher.updateDownload
+
+    implicitHeight: 44
+    color: Theme.faded(Theme.gold, 0.08)
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.windowMargin
+        anchors.rightMargin: Theme.windowMargin
+        spacing: Theme.itemSpacing
+
+        Symbol {
+            name: "arrow.down.circle.fill"
+            color: Theme.gold
+            font.pixelSize: Theme.largeSymbolSize
+        }
+        PlainLabel {
+            objectName: "updateOffer"
+            Layout.fillWidth: true
+            text: bar.launcher.updateOffer
+            elide: Text.ElideRight
+            font.weight: Font.Medium
+        }
+        PlainLabel {
+            objectName: "downloadText"
+            visible: bar.download.determinate
+            text: bar.download.text
+            color: Theme.dim
+            font.pixelSize: Theme.captionSize
+        }
+        GoldProgressBar {
+            objectName: "downloadProgress"
+            visible: bar.download.determinate
+            implicitWidth: 110
+            trackColour: Theme.faded(Theme.gold, 0.2)
+            value: bar.download.fraction
+            Accessible.name: "Downloading"
+            Accessible.description: bar.download.text
+        }
+        Spinner {
+            objectName: "updateProgress"
+            visible: bar.launcher.updating && !bar.download.determinate
+            running: bar.launcher.updating
+            Accessible.name: "Updating"
+        }
+        LinkButton {
+            objectName: "whatsNew"
+            visible: !bar.launcher.updating
+            text: "What's new"
+            labelColour: Theme.gold
+            font.pixelSize: Theme.bodySize
+            font.weight: Font.Normal
+            onClicked: bar.launcher.openLink(bar.launcher.newer.page)
+        }
+        QuietButton {
+            objectName: "cancelUpdate"
+            visible: bar.download.cancellable
+            text: "Cancel"
+            onClicked: bar.launcher.cancelUpdate()
+        }
+        QuietButton {
+            objectName: "update"
+            visible: !bar.launcher.updating
+            text: "Update"
+            enabled: bar.launcher.updateAllowed
+            help: bar.launcher.updateHelp
+            onClicked: bar.launcher.updateLauncher()
+        }
+    }
+}
