@@ -1,9 +1,9 @@
 // kelvane-release: what a release needs that the launcher checks. The secret key lives in a file of its
 // owner's choosing, never in the repository: keygen writes it, sign reads it.
 
-#include "core/bundle_seal.h"
-#include "core/files.h"
-#include "core/text.h"
+#include "core/files/files.h"
+#include "core/text/text.h"
+#include "core/update/bundle_seal.h"
 
 #include <algorithm>
 #include <archive.h>

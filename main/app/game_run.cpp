@@ -1,11 +1,11 @@
 #include "app/game_run.h"
 
 #include "app/qt_conversions.h"
-#include "core/engine_errors.h"
-#include "core/launch_log.h"
-#include "core/locations.h"
-#include "core/runtime_arguments.h"
-#include "core/text.h"
+#include "core/game/engine_errors.h"
+#include "core/game/launch_log.h"
+#include "core/game/locations.h"
+#include "core/game/runtime_arguments.h"
+#include "core/text/text.h"
 
 #include <QProcess>
 #include <unistd.h>

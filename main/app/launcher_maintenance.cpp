@@ -1,10 +1,10 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
 #include "app/setup_run.h"
-#include "core/game_removal.h"
-#include "core/install_marker.h"
-#include "core/locations.h"
-#include "core/settings_reset.h"
+#include "core/game/game_removal.h"
+#include "core/game/install_marker.h"
+#include "core/game/locations.h"
+#include "core/game/settings_reset.h"
 
 namespace kelvane {
 

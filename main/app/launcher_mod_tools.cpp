@@ -1,9 +1,9 @@
 #include "app/launcher.h"
 #include "app/mods_watcher.h"
 #include "app/qt_conversions.h"
-#include "core/locations.h"
-#include "core/mod_fix.h"
-#include "core/mod_install.h"
+#include "core/game/locations.h"
+#include "core/mods/mod_fix.h"
+#include "core/mods/mod_install.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>

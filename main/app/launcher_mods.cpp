@@ -1,10 +1,10 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
-#include "core/locations.h"
-#include "core/mods_ini.h"
-#include "core/mods_refresh.h"
-#include "core/save_slots.h"
-#include "core/text.h"
+#include "core/game/locations.h"
+#include "core/mods/mods_ini.h"
+#include "core/mods/mods_refresh.h"
+#include "core/mods/save_slots.h"
+#include "core/text/text.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

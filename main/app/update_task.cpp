@@ -4,9 +4,9 @@
 #include "app/platform.h"
 #include "app/platform_services.h"
 #include "app/qt_conversions.h"
-#include "core/locations.h"
-#include "core/platform_update.h"
-#include "core/update_verification.h"
+#include "core/game/locations.h"
+#include "core/update/platform_update.h"
+#include "core/update/update_verification.h"
 
 #include <QDir>
 #include <QFutureWatcher>

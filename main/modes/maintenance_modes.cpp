@@ -1,7 +1,7 @@
 #include "modes/maintenance_modes.h"
 
-#include "core/game_removal.h"
-#include "core/settings_reset.h"
+#include "core/game/game_removal.h"
+#include "core/game/settings_reset.h"
 #include "modes/output.h"
 
 #include <string>

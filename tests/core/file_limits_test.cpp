@@ -1,10 +1,10 @@
 // Every reader of an outside file has a limit far above any real file of its kind. A file past it is
 // taken as unreadable, never as the part of it that was read, and is never rewritten.
-#include "core/file_types.h"
-#include "core/install_marker.h"
-#include "core/mod_list.h"
-#include "core/mods_ini.h"
-#include "core/settings_reset.h"
+#include "core/game/file_types.h"
+#include "core/game/install_marker.h"
+#include "core/game/settings_reset.h"
+#include "core/mods/mod_list.h"
+#include "core/mods/mods_ini.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/file_descriptor.h"
-#include "core/files.h"
-#include "core/game_removal.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/files.h"
+#include "core/game/game_removal.h"
 #include "game_folder.h"
 #include "temporary_folder.h"
 

@@ -1,5 +1,5 @@
-#include "core/files.h"
-#include "core/launch_log.h"
+#include "core/files/files.h"
+#include "core/game/launch_log.h"
 #include "temporary_folder.h"
 
 #include <fstream>

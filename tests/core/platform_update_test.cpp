@@ -1,6 +1,6 @@
-#include "core/files.h"
-#include "core/platform_update.h"
-#include "core/update_verification.h"
+#include "core/files/files.h"
+#include "core/update/platform_update.h"
+#include "core/update/update_verification.h"
 #include "temporary_folder.h"
 #include "test_package.h"
 
