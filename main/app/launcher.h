@@ -2,9 +2,9 @@
 
 #include "app/mod_list_model.h"
 #include "app/platform_services.h"
-#include "core/mod_list.h"
-#include "core/releases.h"
-#include "core/start_maps.h"
+#include "core/mods/mod_list.h"
+#include "core/mods/start_maps.h"
+#include "core/update/releases.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
 #include "app/update_task.h"
-#include "core/mod_list.h"
+#include "core/mods/mod_list.h"
 
 #include <QFileInfo>
 #include <QLocale>

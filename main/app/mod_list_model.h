@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mod_list.h"
-#include "core/mod_overrides.h"
+#include "core/mods/mod_list.h"
+#include "core/mods/mod_overrides.h"
 
 #include <QAbstractListModel>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "core/window_cards.h"
+#include "core/window/window_cards.h"
 
 #include <gtest/gtest.h>
 
