@@ -33,7 +33,7 @@ void UpdateTask::setTimeout(std::chrono::milliseconds timeout) { m_http->setTime
 
 void UpdateTask::check(bool manual)
 {
-    // Only the body counts: neither a failed transfer nor the answer's status is looked at.
+    // Only the body counts: neither a failed transfer nor a refusing status is looked at.
     auto answer = [this, manual](const QByteArray& body) {
         Q_ASSERT(QThread::currentThread() == thread());
         std::optional<ReleaseFeed> feed = decodeFeed(toStringView(body));
