@@ -175,7 +175,7 @@ public:
     Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY viewChanged)
     Q_PROPERTY(QString statusColour READ statusColour NOTIFY viewChanged)
-    Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY newerChanged)
+    Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY updateOfferChanged)
     Q_PROPERTY(bool updateAllowed READ updateAllowed NOTIFY viewChanged)
     Q_PROPERTY(QString updateHelp READ updateHelp NOTIFY viewChanged)
     // The setup card rather than the installed game.
@@ -183,7 +183,8 @@ public:
     QString statusText() const;
     // The name of the theme colour the status is drawn in.
     QString statusColour() const;
-    // The update bar's line for the newer release; empty while there is none.
+    // The update bar's line: the newer release on offer, or what its update is doing; empty while there is
+    // none.
     QString updateOffer() const;
     bool updateAllowed() const;
     QString updateHelp() const;
@@ -267,6 +268,7 @@ signals:
     void startMapChoiceChanged();
     void noticeRowsChanged();
     void updateDownloadChanged();
+    void updateOfferChanged();
     // The fields.
     void inputsChanged();
     void stepChanged();

@@ -40,11 +40,6 @@ QString Launcher::statusText() const { return toQString(statusRow(running(), pla
 
 QString Launcher::statusColour() const { return toQString(statusRow(running(), playing(), m_installed).colour); }
 
-QString Launcher::updateOffer() const
-{
-    return m_newer ? toQString(kelvane::updateOffer(m_newer->version)) : QString();
-}
-
 bool Launcher::updateAllowed() const { return !running() && !playing(); }
 
 QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(playing())); }

@@ -160,15 +160,28 @@ void UpdateTask::verifyPackage(Release release, std::string signature, std::file
     }));
 }
 
-void UpdateTask::install(const std::filesystem::path& verified)
+void UpdateTask::install(std::filesystem::path verified)
 {
-    std::error_code error = replaceBundle(*m_bundle, verified);
-    std::error_code ignored;
-    std::filesystem::remove_all(verified.parent_path(), ignored);
-    if (error) {
-        finish(QStringLiteral("Could not update: ") + toQString(error.message()));
-        return;
-    }
+    setState(State::Installing);
+    // Removing the old bundle can take a while on a slow disk, and the bar says meanwhile that it installs.
+    auto* watcher = new QFutureWatcher<std::error_code>(this);
+    connect(watcher, &QFutureWatcher<std::error_code>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (std::error_code error = watcher->result())
+            finish(QStringLiteral("Could not update: ") + toQString(error.message()));
+        else
+            relaunch();
+    });
+    watcher->setFuture(QtConcurrent::run([bundle = *m_bundle, verified] {
+        std::error_code error = replaceBundle(bundle, verified);
+        std::error_code ignored;
+        std::filesystem::remove_all(verified.parent_path(), ignored);
+        return error;
+    }));
+}
+
+void UpdateTask::relaunch()
+{
     setState(State::Relaunching);
     platform::Command relaunch = platform::relaunchCommand(*m_bundle);
     QProcess::startDetached(relaunch.program, relaunch.arguments);

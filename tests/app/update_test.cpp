@@ -173,9 +173,17 @@ private slots:
         QCOMPARE(describe(launcher.newerValue()),
             "{page:https://example.org/releases/2.0.0 sig:" + m_server.url("/Launcher.zip.sig").toString()
                 + " version:2.0.0 zip:" + m_server.url("/Launcher.zip").toString() + "}");
+        QStringList offers { launcher.updateOffer() };
+        connect(&launcher, &Launcher::updateOfferChanged, this, [&] {
+            if (offers.last() != launcher.updateOffer())
+                offers << launcher.updateOffer();
+        });
         launcher.updateLauncher();
         QVERIFY(launcher.updating());
         QTRY_COMPARE_WITH_TIMEOUT(services.quitRequests, 1, 20000);
+        QCOMPARE(offers,
+            (QStringList { "Kelvane 2.0.0 is available", "Downloading Kelvane 2.0.0\u2026", "Verifying\u2026",
+                "Installing\u2026" }));
         QVERIFY(launcher.updating());
         QVERIFY(!launcher.error());
         QVERIFY(readText(bundle.path() / "Contents" / "Info.plist").find("2.0.0") != std::string::npos);
