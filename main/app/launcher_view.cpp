@@ -63,8 +63,10 @@ QList<QUrl> Launcher::fileLocations(const QList<QUrl>& locations) const
 
 void Launcher::openLink(const QUrl& link)
 {
-    if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
-        m_services.open(link);
+    if (!link.isValid() || (link.scheme() != QLatin1String("https") && link.scheme() != QLatin1String("http")))
+        return;
+    if (!m_services.open(link))
+        tell(QStringLiteral("Could not open %1: no application opens web links.").arg(link.toString()));
 }
 
 void Launcher::shown()
