@@ -9,8 +9,9 @@ namespace kelvane::platform {
 
 void setWindowClass(QWindow& window, const QString& name)
 {
+    // The offscreen platform offers the X11 interface too, for its GLX contexts, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
         return;
     // Window managers read the class when the window is mapped, so it is set before the first show.
     window.create();
