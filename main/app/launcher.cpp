@@ -82,6 +82,13 @@ void Launcher::setWarning(std::optional<QString> warning)
 
 void Launcher::setReport(std::optional<QUrl> report) { assign(m_report, std::move(report), &Launcher::reportChanged); }
 
+void Launcher::tell(const QString& line)
+{
+    // A report link belongs to the warning this line replaces.
+    setReport(std::nullopt);
+    setWarning(line);
+}
+
 void Launcher::setInstalled(bool installed) { assign(m_installed, installed, &Launcher::installedChanged); }
 
 void Launcher::setEdition(std::optional<QString> edition)

@@ -175,7 +175,7 @@ public:
     Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY viewChanged)
     Q_PROPERTY(QString statusColour READ statusColour NOTIFY viewChanged)
-    Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY newerChanged)
+    Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY updateOfferChanged)
     Q_PROPERTY(bool updateAllowed READ updateAllowed NOTIFY viewChanged)
     Q_PROPERTY(QString updateHelp READ updateHelp NOTIFY viewChanged)
     // The setup card rather than the installed game.
@@ -183,7 +183,8 @@ public:
     QString statusText() const;
     // The name of the theme colour the status is drawn in.
     QString statusColour() const;
-    // The update bar's line for the newer release; empty while there is none.
+    // The update bar's line: the newer release on offer, or what its update is doing; empty while there is
+    // none.
     QString updateOffer() const;
     bool updateAllowed() const;
     QString updateHelp() const;
@@ -267,6 +268,7 @@ signals:
     void startMapChoiceChanged();
     void noticeRowsChanged();
     void updateDownloadChanged();
+    void updateOfferChanged();
     // The fields.
     void inputsChanged();
     void stepChanged();
@@ -303,6 +305,9 @@ private:
     void setError(std::optional<QString> error);
     void setWarning(std::optional<QString> warning);
     void setReport(std::optional<QUrl> report);
+    // One line that answers the player's own action, in the warning banner: the report field holds a link,
+    // not a sentence.
+    void tell(const QString& line);
     void setInstalled(bool installed);
     void setEdition(std::optional<QString> edition);
     void setStartMap(std::optional<QString> map);
