@@ -23,6 +23,12 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     , m_edition(toQString(installedEdition()))
     , m_modList(new ModListModel(this))
 {
+    // A row's action changes the list first, so a slower walk of the folders is dropped, then saves it.
+    connect(m_modList, &ModListModel::modsChanged, this, &Launcher::modsChanged);
+    connect(m_modList, &ModListModel::edited, this, [this] {
+        ++m_modsGeneration;
+        saveMods();
+    });
     BundleInfo info = m_bundle ? readBundleInfo(*m_bundle / "Contents" / "Info.plist") : BundleInfo {};
     m_update = new UpdateTask(services, m_bundle, info.version, info.updateKey, this);
     followSetup();
@@ -57,9 +63,9 @@ QStringList Launcher::stepTexts() const
     return texts;
 }
 
-QString Launcher::versionText() const
+QString Launcher::headerTitle() const
 {
-    return m_bundle ? toQString(kelvane::versionText(*m_bundle / "Contents" / "Info.plist")) : QString();
+    return toQString(m_bundle ? kelvane::headerTitle(*m_bundle / "Contents" / "Info.plist") : "Kelvane");
 }
 
 QString Launcher::gameTitle(const QVariant& edition) const
@@ -94,9 +100,24 @@ void Launcher::setStartMap(std::optional<QString> map)
     assign(m_startMap, std::move(map), &Launcher::startMapChanged);
 }
 
-void Launcher::setModsNotice(QStringList notice)
+QStringList Launcher::modsNotice() const
 {
-    assign(m_modsNotice, std::move(notice), &Launcher::modsNoticeChanged);
+    QStringList texts;
+    for (const NoticeLine& line : m_notice)
+        texts << toQString(line.text);
+    return texts;
+}
+
+// The field is the lines' texts; the rows also tell which mod a line's fix repairs.
+void Launcher::setNotice(std::vector<NoticeLine> notice)
+{
+    if (notice == m_notice)
+        return;
+    QStringList before = modsNotice();
+    m_notice = std::move(notice);
+    if (modsNotice() != before)
+        emit modsNoticeChanged();
+    emit noticeRowsChanged();
 }
 
 QString Launcher::translocatedText()
@@ -150,7 +171,7 @@ bool Launcher::unquarantine()
 
 void Launcher::install()
 {
-    if (m_inputs.isEmpty() || running() || playing() || m_updating)
+    if (!installAllowed())
         return;
     if (!unquarantine())
         return;
