@@ -14,13 +14,11 @@
 namespace kelvane {
 
 Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent)
-    : QObject(parent)
+    : LauncherFields(isInstalled(), toQString(installedEdition()), parent)
     , m_services(services)
     , m_bundle(std::move(bundle))
     , m_setup(new SetupRun(this))
     , m_game(new GameRun(this))
-    , m_installed(isInstalled())
-    , m_edition(toQString(installedEdition()))
     , m_modList(new ModListModel(this))
 {
     // A row's action changes the list first, so a slower walk of the folders is dropped, then saves it.
@@ -39,17 +37,6 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
 
 // The game run, going with the launcher, leaves a running game alone.
 Launcher::~Launcher() = default;
-
-QVariant Launcher::errorValue() const { return toVariant(m_error); }
-QVariant Launcher::warningValue() const { return toVariant(m_warning); }
-QVariant Launcher::reportValue() const { return toVariant(m_report); }
-QVariant Launcher::editionValue() const { return toVariant(m_edition); }
-QVariant Launcher::startMapValue() const { return toVariant(m_startMap); }
-
-void Launcher::setStartMapValue(const QVariant& map)
-{
-    setStartMap(map.isValid() && !map.isNull() ? std::optional<QString>(map.toString()) : std::nullopt);
-}
 
 QUrl Launcher::savesURL() const { return toFileUrl(kelvane::savesURL()); }
 QUrl Launcher::logsURL() const { return toFileUrl(kelvane::logsURL()); }
@@ -75,50 +62,6 @@ QString Launcher::gameTitle(const QVariant& edition) const
 }
 
 QString Launcher::credits() const { return toQString(kelvane::credits(toStdString(m_edition), gameURL())); }
-
-// Each setter announces only a real change, so a flood of equal lines costs no redraws.
-void Launcher::setInputs(QList<QUrl> inputs) { assign(m_inputs, std::move(inputs), &Launcher::inputsChanged); }
-
-void Launcher::setError(std::optional<QString> error) { assign(m_error, std::move(error), &Launcher::errorChanged); }
-
-void Launcher::setWarning(std::optional<QString> warning)
-{
-    assign(m_warning, std::move(warning), &Launcher::warningChanged);
-}
-
-void Launcher::setReport(std::optional<QUrl> report) { assign(m_report, std::move(report), &Launcher::reportChanged); }
-
-void Launcher::setInstalled(bool installed) { assign(m_installed, installed, &Launcher::installedChanged); }
-
-void Launcher::setEdition(std::optional<QString> edition)
-{
-    assign(m_edition, std::move(edition), &Launcher::editionChanged);
-}
-
-void Launcher::setStartMap(std::optional<QString> map)
-{
-    assign(m_startMap, std::move(map), &Launcher::startMapChanged);
-}
-
-QStringList Launcher::modsNotice() const
-{
-    QStringList texts;
-    for (const NoticeLine& line : m_notice)
-        texts << toQString(line.text);
-    return texts;
-}
-
-// The field is the lines' texts; the rows also tell which mod a line's fix repairs.
-void Launcher::setNotice(std::vector<NoticeLine> notice)
-{
-    if (notice == m_notice)
-        return;
-    QStringList before = modsNotice();
-    m_notice = std::move(notice);
-    if (modsNotice() != before)
-        emit modsNoticeChanged();
-    emit noticeRowsChanged();
-}
 
 QString Launcher::translocatedText()
 {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/launcher_fields.h"
 #include "app/mod_list_model.h"
 #include "app/platform_services.h"
 #include "app/view_values.h"
 #include "core/mod_list.h"
-#include "core/mods_scan.h"
-#include "core/releases.h"
-#include "core/start_maps.h"
+#include "core/window_state.h"
 
 #include <QList>
 #include <QObject>
@@ -28,37 +27,22 @@ class SetupRun;
 class UpdateTask;
 
 // The window's state and every action a user can take. All fields change on the main thread only, each
-// announced by its signal; long work (a setup run, a game, an update) reports back by changing them.
-class Launcher : public QObject {
+// announced by its signal; long work (a setup run, a game, an update) reports back by changing them. The
+// fields it stores are those of LauncherFields; these follow the objects that run the setup, the game
+// and the mod list. The base is named in full so that QML's tools, reading moc's description, find it.
+class Launcher : public kelvane::LauncherFields {
     Q_OBJECT
-    Q_PROPERTY(QList<QUrl> inputs READ inputs NOTIFY inputsChanged)
     Q_PROPERTY(qint64 step READ step NOTIFY stepChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
-    Q_PROPERTY(QVariant warning READ warningValue NOTIFY warningChanged)
-    Q_PROPERTY(QVariant report READ reportValue NOTIFY reportChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
-    Q_PROPERTY(bool installed READ installed NOTIFY installedChanged)
-    Q_PROPERTY(QVariant edition READ editionValue NOTIFY editionChanged)
     Q_PROPERTY(QVariantList mods READ modsValue NOTIFY modsChanged)
-    Q_PROPERTY(QVariantList startMaps READ startMapsValue NOTIFY startMapsChanged)
-    Q_PROPERTY(QVariant startMap READ startMapValue WRITE setStartMapValue NOTIFY startMapChanged)
-    Q_PROPERTY(QStringList modsNotice READ modsNotice NOTIFY modsNoticeChanged)
-    Q_PROPERTY(QVariant newer READ newerValue NOTIFY newerChanged)
-    Q_PROPERTY(bool updating READ updating NOTIFY updatingChanged)
 
-    // What the views read beside the fields: whether the optional ones hold a value, then the rest.
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(bool hasWarning READ hasWarning NOTIFY warningChanged)
-    Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
-    Q_PROPERTY(bool hasEdition READ hasEdition NOTIFY editionChanged)
-    Q_PROPERTY(bool hasNewer READ hasNewer NOTIFY newerChanged)
+    // What the views read beside the fields.
     Q_PROPERTY(QUrl savesURL READ savesURL CONSTANT)
     Q_PROPERTY(QUrl logsURL READ logsURL CONSTANT)
     Q_PROPERTY(QUrl modsURL READ modsURL CONSTANT)
     Q_PROPERTY(QStringList stepTexts READ stepTexts CONSTANT)
-    Q_PROPERTY(QStringList startMapLabels READ startMapLabels NOTIFY startMapsChanged)
     Q_PROPERTY(kelvane::ModListModel* modList READ modList CONSTANT)
     // Whether the mods refresh themselves when Mods or Mods.ini change; the window sets it while open.
     Q_PROPERTY(bool watchMods READ watchMods WRITE setWatchMods NOTIFY watchModsChanged)
@@ -75,49 +59,21 @@ public:
     Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent = nullptr);
     ~Launcher() override;
 
-    const QList<QUrl>& inputs() const { return m_inputs; }
     qint64 step() const;
     double progress() const;
-    const std::optional<QString>& error() const { return m_error; }
-    const std::optional<QString>& warning() const { return m_warning; }
-    const std::optional<QUrl>& report() const { return m_report; }
     bool running() const;
     bool playing() const;
-    bool installed() const { return m_installed; }
-    const std::optional<QString>& edition() const { return m_edition; }
-    QStringList modsNotice() const;
-    const std::optional<QString>& startMap() const { return m_startMap; }
     const std::vector<Mod>& mods() const { return m_modList->mods(); }
-    const std::vector<StartMap>& startMaps() const { return m_startMaps; }
-    const std::optional<Release>& newer() const { return m_newer; }
-    bool updating() const { return m_updating; }
-    // The optional fields and the lists as QML reads them, null standing for none.
-    QVariant errorValue() const;
-    QVariant warningValue() const;
-    QVariant reportValue() const;
-    QVariant editionValue() const;
+    // mods as QML reads it.
     QVariantList modsValue() const;
-    QVariantList startMapsValue() const;
-    QVariant startMapValue() const;
-    void setStartMapValue(const QVariant& map);
-    QVariant newerValue() const;
-    bool hasError() const { return m_error.has_value(); }
-    bool hasWarning() const { return m_warning.has_value(); }
-    bool hasReport() const { return m_report.has_value(); }
-    bool hasEdition() const { return m_edition.has_value(); }
-    bool hasNewer() const { return m_newer.has_value(); }
     // The installed game's folders that the buttons open, as local-file links.
     QUrl savesURL() const;
     QUrl logsURL() const;
     QUrl modsURL() const;
     // The setup phases' texts, in the order of their numbers in step.
     QStringList stepTexts() const;
-    // The labels of startMaps, in the same order.
-    QStringList startMapLabels() const;
     // The mods as the list model that holds them and their rows' actions, changed row by row.
     ModListModel* modList() const { return m_modList; }
-    // The notice, each line with the mod its fix repairs.
-    const std::vector<NoticeLine>& notice() const { return m_notice; }
     bool watchMods() const { return m_watchMods; }
     // Watching happens only while this is set and the game is installed, and waits while a game runs.
     void setWatchMods(bool watch);
@@ -269,50 +225,19 @@ signals:
     void phasesChanged();
     void shownProgressChanged();
     void startMapChoiceChanged();
-    void noticeRowsChanged();
     void updateDownloadChanged();
     // The fields.
-    void inputsChanged();
     void stepChanged();
     void progressChanged();
-    void errorChanged();
-    void warningChanged();
-    void reportChanged();
     void runningChanged();
     void playingChanged();
-    void installedChanged();
-    void editionChanged();
     void modsChanged();
-    void startMapsChanged();
-    void startMapChanged();
-    void modsNoticeChanged();
-    void newerChanged();
-    void updatingChanged();
     void watchModsChanged();
     void addingModChanged();
     void downloadProgressChanged();
 
 private:
-    // Stores a field's new value and announces it, but only when it really changed.
-    template <typename Value> void assign(Value& field, Value value, void (Launcher::*changed)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*changed)();
-    }
-
-    void setInputs(QList<QUrl> inputs);
-    void setError(std::optional<QString> error);
-    void setWarning(std::optional<QString> warning);
-    void setReport(std::optional<QUrl> report);
-    void setInstalled(bool installed);
-    void setEdition(std::optional<QString> edition);
-    void setStartMap(std::optional<QString> map);
-    void setNotice(std::vector<NoticeLine> notice);
     void setMods(std::vector<Mod> mods);
-    void setStartMaps(std::vector<StartMap> maps);
-    void setNewer(std::optional<Release> release);
     void takeModsRefresh(ModsRefresh refresh);
     // The row of the first mod named name among the first among rows, or -1.
     int modRow(const QString& name, size_t among) const;
@@ -337,22 +262,11 @@ private:
     // The warning this launcher gave about the launch log, taken back once the log can be written again.
     std::optional<QString> m_launchLogWarning;
 
-    QList<QUrl> m_inputs;
-    std::optional<QString> m_error;
-    std::optional<QString> m_warning;
-    std::optional<QUrl> m_report;
-    bool m_installed = false;
-    std::optional<QString> m_edition;
     ModListModel* m_modList; // the mods
     bool m_watchMods = false;
     ModsWatcher* m_modsWatcher = nullptr; // made when watching is first asked for
     bool m_addingMod = false;
     QList<QUrl> m_modArchives; // waiting to be added
-    std::vector<StartMap> m_startMaps;
-    std::optional<QString> m_startMap;
-    std::vector<NoticeLine> m_notice;
-    std::optional<Release> m_newer;
-    bool m_updating = false; // whether the update task is past idle, announced when that flips
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
     quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one

@@ -35,29 +35,11 @@ QVariantList Launcher::modsValue() const
     return list;
 }
 
-QVariantList Launcher::startMapsValue() const
-{
-    QVariantList list;
-    std::vector<std::string> labels = kelvane::startMapLabels(m_startMaps);
-    for (size_t index = 0; index < m_startMaps.size(); ++index) {
-        list << QVariantMap { { "mod", toQString(m_startMaps[index].mod) },
-            { "map", toQString(m_startMaps[index].map) }, { "label", toQString(labels[index]) } };
-    }
-    return list;
-}
-
-QStringList Launcher::startMapLabels() const { return toStringList(kelvane::startMapLabels(m_startMaps)); }
-
 // The field's announcement comes from the rows, once they are done.
 void Launcher::setMods(std::vector<Mod> mods)
 {
     ++m_modsGeneration;
     m_modList->setMods(std::move(mods));
-}
-
-void Launcher::setStartMaps(std::vector<StartMap> maps)
-{
-    assign(m_startMaps, std::move(maps), &Launcher::startMapsChanged);
 }
 
 void Launcher::refreshModsNotice(const ModsRefresh& refresh)

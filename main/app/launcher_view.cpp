@@ -12,14 +12,15 @@ namespace kelvane {
 
 void Launcher::announceViewChanges()
 {
-    for (auto field : { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged,
+    using Fields = std::initializer_list<void (Launcher::*)()>;
+    for (auto field : Fields { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged,
              &Launcher::installedChanged, &Launcher::updatingChanged, &Launcher::addingModChanged })
         connect(this, field, this, &Launcher::viewChanged);
-    for (auto field : { &Launcher::stepChanged, &Launcher::runningChanged })
+    for (auto field : Fields { &Launcher::stepChanged, &Launcher::runningChanged })
         connect(this, field, this, &Launcher::phasesChanged);
-    for (auto field : { &Launcher::startMapChanged, &Launcher::startMapsChanged })
+    for (auto field : Fields { &Launcher::startMapChanged, &Launcher::startMapsChanged })
         connect(this, field, this, &Launcher::startMapChoiceChanged);
-    for (auto field : { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
+    for (auto field : Fields { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
         connect(this, field, this, &Launcher::updateDownloadChanged);
     // A tool may report a million fractions a second; the bar needs one a frame, and a binding
     // re-evaluated per line would keep the window from painting.

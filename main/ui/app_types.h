@@ -8,6 +8,13 @@
 // The app layer's types as the views name them. They are declared here, in the window's QML module,
 // because the app layer does not depend on QML.
 
+// The fields Launcher stores, which QML reads through it.
+struct LauncherFieldsForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvane::LauncherFields)
+    QML_ANONYMOUS
+};
+
 struct LauncherForeign {
     Q_GADGET
     QML_FOREIGN(kelvane::Launcher)
