@@ -1,8 +1,8 @@
 // One refresh of the window's mod state, as it runs after every load, switch, move and game run: the mod
 // list, the mods notice (save slots, then the misplaced files), the start maps and the override counts,
 // from one walk.
-#include "core/mods_scan.h"
-#include "core/save_slots.h"
+#include "core/mods/mods_refresh.h"
+#include "core/mods/save_slots.h"
 
 #include <cstdio>
 

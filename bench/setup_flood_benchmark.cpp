@@ -4,7 +4,7 @@
 
 #include "app/launcher.h"
 #include "bench_support.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

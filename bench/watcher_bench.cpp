@@ -4,7 +4,7 @@
 //   watcher_bench <game folder> [rounds]
 
 #include "app/mods_watcher.h"
-#include "core/mods_ini.h"
+#include "core/mods/mods_ini.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 
 #include "app/launcher.h"
 #include "bench_support.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 #include "main_window.h"
 
 #include <QApplication>

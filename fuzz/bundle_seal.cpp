@@ -1,5 +1,5 @@
 // The seal of a downloaded bundle is outside input: reading it must never crash, whatever it holds.
-#include "core/bundle_seal.h"
+#include "core/update/bundle_seal.h"
 
 #include <cstddef>
 #include <cstdint>

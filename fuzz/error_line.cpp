@@ -1,7 +1,8 @@
 // Engine logs can be empty, huge or garbage. The first four bytes pick the exit code, the rest is the log;
 // whatever is picked must be a line of the log that passes the test for that code.
-#include "core/engine_errors.h"
-#include "core/text.h"
+#include "core/game/engine_errors.h"
+#include "core/text/lines.h"
+#include "core/text/text.h"
 
 #include <algorithm>
 #include <cstddef>

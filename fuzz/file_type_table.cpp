@@ -1,7 +1,7 @@
 // The game's Default.ini is outside input read as ISO Latin-1: any bytes must give a table that keeps its
 // fixed first entry and holds only lower-case extensions outside the Save folder.
-#include "core/start_maps.h"
-#include "core/unicode_text.h"
+#include "core/game/file_types.h"
+#include "core/text/unicode_text.h"
 
 #include <cstddef>
 #include <cstdint>

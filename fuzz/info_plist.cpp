@@ -1,5 +1,5 @@
 // Info.plist bytes from a downloaded bundle are outside input: parsing and reading values must never crash.
-#include "core/property_list.h"
+#include "core/files/property_list.h"
 
 #include <cstddef>
 #include <cstdint>

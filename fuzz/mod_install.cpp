@@ -1,9 +1,9 @@
 // Mod archives come from anywhere: whatever an archive holds, installing it must leave nothing outside
 // the Mods folder, no half-unpacked folder inside it, and at most the one new mod it reports.
-#include "core/mod_install.h"
+#include "core/mods/mod_install.h"
 
-#include "core/files.h"
-#include "core/tree_removal.h"
+#include "core/files/files.h"
+#include "core/files/tree_removal.h"
 
 #include <clocale>
 #include <cstddef>

@@ -1,10 +1,11 @@
 // Mods.ini is edited by hand and by other tools. The first part of the input is the file's text; the rest,
 // split at NUL bytes, is the list of names to write. Whatever the text, names that can be written must
 // read back first, in order and once each, and a second rewrite must change nothing.
-#include "core/mods_ini.h"
+#include "core/mods/mods_ini.h"
 
-#include "core/text.h"
-#include "core/unicode_text.h"
+#include "core/text/lines.h"
+#include "core/text/text.h"
+#include "core/text/unicode_text.h"
 
 #include <cstddef>
 #include <cstdint>

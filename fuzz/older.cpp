@@ -1,5 +1,5 @@
 // Version strings come from the release feed: any two must compare, and the order must be a strict one.
-#include "core/versions.h"
+#include "core/text/versions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Settings files are the engine's and the user's to edit: whatever they hold, only whole matching lines
 // may go, and every kept line must come back byte for byte, in order.
-#include "core/settings_reset.h"
-#include "core/text.h"
+#include "core/game/settings_reset.h"
+#include "core/text/lines.h"
+#include "core/text/text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A feed is whatever the server sent: decoding and picking must never crash, and what is offered must be
 // newer than the running version and carry valid links.
-#include "core/releases.h"
-#include "core/versions.h"
+#include "core/text/versions.h"
+#include "core/update/releases.h"
 
 #include <cstddef>
 #include <cstdint>

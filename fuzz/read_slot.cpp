@@ -1,7 +1,7 @@
 // Slot files are written by the engine and may be cut, damaged or hostile: reading one must never crash,
 // and a header it accepts must hold what the format allows.
-#include "core/save_slots.h"
-#include "core/text.h"
+#include "core/mods/save_slots.h"
+#include "core/text/text.h"
 
 #include <cstddef>
 #include <cstdint>

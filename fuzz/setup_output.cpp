@@ -1,9 +1,9 @@
 // The setup tool's output, cut at arbitrary points: every delivered line must be valid UTF-8 without a
 // line feed, and reading it as a protocol line must give a sane step and a finite progress.
 
-#include "core/line_reader.h"
-#include "core/setup_protocol.h"
-#include "core/text.h"
+#include "core/game/setup_protocol.h"
+#include "core/text/line_reader.h"
+#include "core/text/text.h"
 
 #include <cmath>
 #include <cstdint>

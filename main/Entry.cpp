@@ -1,7 +1,7 @@
 // The executable's two faces: a "--" first argument runs one command-line mode and exits; anything else
 // opens the window, which lives in a module loaded only then, so the command-line face never loads Qt.
 
-#include "core/platform.h"
+#include "core/system/platform.h"
 #include "modes/mode_table.h"
 #include "modes/output.h"
 

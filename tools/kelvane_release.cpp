@@ -1,9 +1,9 @@
 // kelvane-release: what a release needs that the launcher checks. The secret key lives in a file of its
 // owner's choosing, never in the repository: keygen writes it, sign reads it.
 
-#include "core/bundle_seal.h"
-#include "core/files.h"
-#include "core/text.h"
+#include "core/files/files.h"
+#include "core/text/text.h"
+#include "core/update/bundle_seal.h"
 
 #include <algorithm>
 #include <archive.h>
@@ -102,7 +102,7 @@ int sign(const std::string& zip, const std::string& secretKeyFile)
     sodium_memzero(key->data(), key->size());
     std::string text = kelvane::encodeBase64({ reinterpret_cast<char*>(signature), sizeof signature }) + "\n";
     if (auto error = kelvane::replaceFileAtomically(zip + ".sig", text))
-        return fail(zip + ".sig: " + error.message());
+        return fail(zip + ".sig: " + error->reason);
     return 0;
 }
 
@@ -123,7 +123,7 @@ int publicKey(const std::string& secretKeyFile)
 int seal(const std::string& bundle)
 {
     if (auto problem = kelvane::writeSeal(bundle))
-        return fail(bundle + ": " + *problem);
+        return fail(bundle + ": " + problem->text);
     return 0;
 }
 

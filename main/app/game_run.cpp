@@ -1,11 +1,11 @@
 #include "app/game_run.h"
 
 #include "app/qt_conversions.h"
-#include "core/engine_errors.h"
-#include "core/launch_log.h"
-#include "core/locations.h"
-#include "core/runtime_arguments.h"
-#include "core/text.h"
+#include "core/game/engine_errors.h"
+#include "core/game/launch_log.h"
+#include "core/game/locations.h"
+#include "core/game/runtime_arguments.h"
+#include "core/text/text.h"
 
 #include <QProcess>
 #include <unistd.h>
@@ -33,9 +33,9 @@ GameRun::~GameRun() { keepRunning(); }
 
 bool GameRun::start(const std::filesystem::path& runtime, const std::optional<std::string>& map)
 {
-    std::error_code logFailure;
+    std::optional<Failure> logFailure;
     FileDescriptor log = openFreshLaunchLog(launchLogURL(), logFailure);
-    m_launchLogFailure = log.value >= 0 ? std::nullopt : std::optional<QString>(toQString(logFailure.message()));
+    m_launchLogFailure = log.value >= 0 ? std::nullopt : std::optional<QString>(toQString(logFailure->reason));
 
     if (m_game && m_game->state() == QProcess::NotRunning) {
         m_game->deleteLater();

@@ -1,6 +1,6 @@
 #include "app/http_transport.h"
 
-#include "core/releases.h"
+#include "core/update/releases.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

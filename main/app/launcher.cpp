@@ -4,12 +4,12 @@
 #include "app/qt_conversions.h"
 #include "app/setup_run.h"
 #include "app/update_task.h"
-#include "core/bundle_info.h"
-#include "core/game_title.h"
-#include "core/install_marker.h"
-#include "core/locations.h"
-#include "core/platform_update.h"
-#include "core/setup_protocol.h"
+#include "core/game/game_title.h"
+#include "core/game/install_marker.h"
+#include "core/game/locations.h"
+#include "core/game/setup_protocol.h"
+#include "core/update/bundle_info.h"
+#include "core/update/platform_update.h"
 
 namespace kelvane {
 

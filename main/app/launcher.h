@@ -4,8 +4,8 @@
 #include "app/mod_list_model.h"
 #include "app/platform_services.h"
 #include "app/view_values.h"
-#include "core/mod_list.h"
-#include "core/window_state.h"
+#include "core/mods/mod_list.h"
+#include "core/window/window_state.h"
 
 #include <QList>
 #include <QObject>

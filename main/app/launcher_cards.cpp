@@ -1,8 +1,8 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
-#include "core/setup_protocol.h"
-#include "core/window_cards.h"
-#include "core/window_state.h"
+#include "core/game/setup_protocol.h"
+#include "core/window/window_cards.h"
+#include "core/window/window_state.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/mods_scan.h"
-#include "core/releases.h"
-#include "core/start_maps.h"
+#include "core/mods/mods_refresh.h"
+#include "core/mods/start_maps.h"
+#include "core/update/releases.h"
 
 #include <QList>
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
 #include "app/setup_run.h"
-#include "core/game_removal.h"
-#include "core/install_marker.h"
-#include "core/locations.h"
-#include "core/settings_reset.h"
+#include "core/game/game_removal.h"
+#include "core/game/install_marker.h"
+#include "core/game/locations.h"
+#include "core/game/settings_reset.h"
 
 namespace kelvane {
 
@@ -60,15 +60,15 @@ void Launcher::removeGame()
     });
     if (!answer.confirmed)
         return;
-    RemovalResult failure = kelvane::removeGame(
-        gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> RemovalResult {
+    std::optional<Failure> failure = kelvane::removeGame(
+        gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> std::optional<Failure> {
             if (std::optional<QString> reason = m_services.moveToTrash(toQString(item)))
-                return RemovalError { item.string() + ": " + reason->toStdString() };
+                return Failure { item.string() + ": " + reason->toStdString() };
             return std::nullopt;
         }));
     setInstalled(isInstalled());
     if (failure) {
-        setError(QStringLiteral("Could not remove the game: ") + toQString(failure->description));
+        setError(QStringLiteral("Could not remove the game: ") + toQString(failure->text));
         return;
     }
     setEdition(std::nullopt);

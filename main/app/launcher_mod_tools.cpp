@@ -1,9 +1,9 @@
 #include "app/launcher.h"
 #include "app/mods_watcher.h"
 #include "app/qt_conversions.h"
-#include "core/locations.h"
-#include "core/mod_fix.h"
-#include "core/mod_install.h"
+#include "core/game/locations.h"
+#include "core/mods/mod_fix.h"
+#include "core/mods/mod_install.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>
@@ -62,7 +62,7 @@ void Launcher::addNextMod()
     connect(unpacking, &QFutureWatcherBase::finished, this, [this, unpacking] {
         ModInstall result = unpacking->result();
         unpacking->deleteLater();
-        if (const auto* failure = std::get_if<ModInstallError>(&result))
+        if (const auto* failure = std::get_if<Failure>(&result))
             setError(QString::fromStdString(failure->text));
         loadMods();
         addNextMod();

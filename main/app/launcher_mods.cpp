@@ -1,10 +1,10 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
-#include "core/locations.h"
-#include "core/mods_ini.h"
-#include "core/mods_scan.h"
-#include "core/save_slots.h"
-#include "core/text.h"
+#include "core/game/locations.h"
+#include "core/mods/mods_ini.h"
+#include "core/mods/mods_refresh.h"
+#include "core/mods/save_slots.h"
+#include "core/text/text.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -108,9 +108,9 @@ int Launcher::modRow(const QString& name, size_t among) const
 
 void Launcher::saveMods()
 {
-    std::optional<std::string> refusal = saveEnabledMods(gameURL(), enabledNames(mods()));
+    std::optional<Failure> refusal = saveEnabledMods(gameURL(), enabledNames(mods()));
     if (refusal)
-        setError(QStringLiteral("Could not save the mod list: ") + toQString(*refusal));
+        setError(QStringLiteral("Could not save the mod list: ") + toQString(refusal->reason));
     noteModsSeen();
     ModsRefresh refresh = refreshMods(gameURL(), mods());
     refreshModsNotice(refresh);

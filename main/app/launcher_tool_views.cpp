@@ -1,8 +1,8 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
 #include "app/update_task.h"
-#include "core/mod_install.h"
-#include "core/window_cards.h"
+#include "core/mods/mod_install.h"
+#include "core/window/window_cards.h"
 
 #include <QFileInfo>
 #include <QLocale>

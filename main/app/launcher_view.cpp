@@ -1,9 +1,9 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
-#include "core/bundle_info.h"
-#include "core/locations.h"
-#include "core/mod_install.h"
-#include "core/window_state.h"
+#include "core/game/locations.h"
+#include "core/mods/mod_install.h"
+#include "core/update/bundle_info.h"
+#include "core/window/window_state.h"
 
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/mod_list.h"
-#include "core/mod_overrides.h"
-#include "core/window_cards.h"
+#include "core/mods/mod_list.h"
+#include "core/mods/mod_overrides.h"
+#include "core/window/window_cards.h"
 
 #include <QAbstractListModel>
 #include <unordered_map>

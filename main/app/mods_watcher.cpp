@@ -1,9 +1,9 @@
 #include "app/mods_watcher.h"
 
 #include "app/qt_conversions.h"
-#include "core/file_descriptor.h"
-#include "core/files.h"
-#include "core/mods_ini.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/files.h"
+#include "core/mods/mods_ini.h"
 
 #include <QCryptographicHash>
 #include <QFileSystemWatcher>

@@ -2,8 +2,8 @@
 
 #include "app/platform.h"
 #include "app/qt_conversions.h"
-#include "core/line_reader.h"
-#include "core/setup_protocol.h"
+#include "core/game/setup_protocol.h"
+#include "core/text/line_reader.h"
 
 #include <QProcess>
 

@@ -4,9 +4,9 @@
 #include "app/platform.h"
 #include "app/platform_services.h"
 #include "app/qt_conversions.h"
-#include "core/locations.h"
-#include "core/platform_update.h"
-#include "core/update_verification.h"
+#include "core/game/locations.h"
+#include "core/update/platform_update.h"
+#include "core/update/update_verification.h"
 
 #include <QDir>
 #include <QFutureWatcher>
@@ -162,11 +162,11 @@ void UpdateTask::verifyPackage(Release release, std::string signature, std::file
 
 void UpdateTask::install(const std::filesystem::path& verified)
 {
-    std::error_code error = replaceBundle(*m_bundle, verified);
+    std::optional<Failure> failure = replaceBundle(*m_bundle, verified);
     std::error_code ignored;
     std::filesystem::remove_all(verified.parent_path(), ignored);
-    if (error) {
-        finish(QStringLiteral("Could not update: ") + toQString(error.message()));
+    if (failure) {
+        finish(QStringLiteral("Could not update: ") + toQString(failure->reason));
         return;
     }
     setState(State::Relaunching);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/releases.h"
+#include "core/update/releases.h"
 
 #include <QObject>
 #include <QPointer>

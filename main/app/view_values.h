@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/window_state.h"
+#include "core/window/window_state.h"
 
 #include <QList>
 #include <QObject>

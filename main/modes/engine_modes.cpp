@@ -1,8 +1,8 @@
 #include "modes/engine_modes.h"
 
-#include "core/engine_errors.h"
-#include "core/launch_log.h"
-#include "core/text.h"
+#include "core/game/engine_errors.h"
+#include "core/game/launch_log.h"
+#include "core/text/text.h"
 #include "modes/output.h"
 
 namespace kelvane::modes {

@@ -1,7 +1,7 @@
 #include "modes/game_modes.h"
 
-#include "core/game_title.h"
-#include "core/locations.h"
+#include "core/game/game_title.h"
+#include "core/game/locations.h"
 #include "modes/output.h"
 
 namespace kelvane::modes {

@@ -1,7 +1,7 @@
 #include "modes/maintenance_modes.h"
 
-#include "core/game_removal.h"
-#include "core/settings_reset.h"
+#include "core/game/game_removal.h"
+#include "core/game/settings_reset.h"
 #include "modes/output.h"
 
 #include <string>
@@ -21,9 +21,9 @@ int removeGame(Words words)
 {
     RemovalStep afterMarker;
     if (words.size() == 3)
-        afterMarker = [] { return RemovalResult(RemovalError { "Simulated()" }); };
+        afterMarker = [] { return std::optional<Failure>(Failure { "Simulated()" }); };
     if (auto failure = kelvane::removeGame(words[0], words[1] == "all", deletePermanently, afterMarker)) {
-        printLine("FAIL " + failure->description);
+        printLine("FAIL " + failure->text);
         return failureStatus;
     }
     printLine("OK");

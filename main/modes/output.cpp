@@ -1,6 +1,6 @@
 #include "modes/output.h"
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #include "modes/release_modes.h"
 
-#include "core/files.h"
-#include "core/releases.h"
+#include "core/files/files.h"
+#include "core/update/releases.h"
 #include "modes/output.h"
 
 namespace kelvane::modes {

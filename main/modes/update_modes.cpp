@@ -1,8 +1,8 @@
 #include "modes/update_modes.h"
 
-#include "core/files.h"
-#include "core/text.h"
-#include "core/update_verification.h"
+#include "core/files/files.h"
+#include "core/text/text.h"
+#include "core/update/update_verification.h"
 #include "modes/output.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "app/launcher.h"
 #include "app/qt_platform_services.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 #include "main_window.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "core/locations.h"
+#include "core/game/locations.h"
 
 #include <QProcess>
 #include <cstdlib>

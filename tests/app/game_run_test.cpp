@@ -1,6 +1,6 @@
 #include "app/game_run.h"
 #include "app_fixture.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 
 #include <csignal>
 

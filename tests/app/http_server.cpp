@@ -44,6 +44,12 @@ void HttpServer::answer(QTcpSocket* socket)
     QByteArray length = route.sized ? "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n" : "";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status)
         + " Status\r\nContent-Type: application/octet-stream\r\n" + length + "Connection: close\r\n\r\n";
+    if (route.behaviour == Behaviour::Paced) {
+        socket->write(head);
+        m_paced = socket;
+        m_heldBack = route.body;
+        return;
+    }
     if (route.behaviour == Behaviour::Trickle) {
         socket->write(head);
         auto* pieces = new QTimer(socket);
@@ -68,6 +74,19 @@ void HttpServer::answer(QTcpSocket* socket)
     }
     socket->write(head + route.body);
     socket->disconnectFromHost();
+}
+
+bool HttpServer::sendPiece(qsizetype bytes)
+{
+    if (!m_paced)
+        return false;
+    m_paced->write(m_heldBack.left(bytes));
+    m_heldBack.remove(0, bytes);
+    if (m_heldBack.isEmpty()) {
+        m_paced->disconnectFromHost();
+        m_paced = nullptr;
+    }
+    return true;
 }
 
 } // namespace kelvane::testing

@@ -14,8 +14,9 @@ namespace kelvane::testing {
 class HttpServer : public QObject {
     Q_OBJECT
 public:
-    // Trickle sends the body a piece at a time, slowly enough to watch a download's progress.
-    enum class Behaviour { Answer, NeverAnswer, CutOffHalfway, Trickle };
+    // Trickle sends the body a piece at a time, slowly enough to watch a download's progress. Paced sends
+    // only the head and holds the body back for sendPiece, so a test decides when each piece arrives.
+    enum class Behaviour { Answer, NeverAnswer, CutOffHalfway, Trickle, Paced };
     struct Route {
         int status = 200;
         QByteArray body;
@@ -30,6 +31,9 @@ public:
     void serve(const QString& path, int status, QByteArray body) { serve(path, Route { status, std::move(body) }); }
     QUrl url(const QString& path) const;
     int requests(const QString& path) const { return m_requests.value(path); }
+    // Sends the next bytes of the body a Paced route holds back, and closes the connection after the last.
+    // False when no such answer is waiting.
+    bool sendPiece(qsizetype bytes);
 
 private:
     void answer(QTcpSocket* socket);
@@ -38,6 +42,8 @@ private:
     QHash<QString, Route> m_routes;
     QHash<QString, int> m_requests;
     QList<QPointer<QTcpSocket>> m_sockets;
+    QPointer<QTcpSocket> m_paced;
+    QByteArray m_heldBack;
 };
 
 } // namespace kelvane::testing

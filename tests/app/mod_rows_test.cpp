@@ -1,7 +1,7 @@
 #include "app/launcher.h"
 #include "app/mod_list_model.h"
 #include "app_fixture.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 #include "recording_services.h"
 
 #include <QAbstractItemModelTester>

@@ -2,9 +2,9 @@
 #include "app/mod_list_model.h"
 #include "app/mods_watcher.h"
 #include "app_fixture.h"
-#include "core/file_descriptor.h"
-#include "core/locations.h"
-#include "core/mods_ini.h"
+#include "core/files/file_descriptor.h"
+#include "core/game/locations.h"
+#include "core/mods/mods_ini.h"
 #include "recording_services.h"
 #include "test_package.h"
 

@@ -1,6 +1,6 @@
 #include "app/launcher.h"
 #include "app_fixture.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 #include "recording_services.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "app/launcher.h"
 #include "app_fixture.h"
-#include "core/bundle_seal.h"
+#include "core/update/bundle_seal.h"
 #include "http_server.h"
 #include "recording_services.h"
 

@@ -1,6 +1,6 @@
 #include "app/launcher.h"
 #include "app_fixture.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 #include "http_server.h"
 #include "recording_services.h"
 
@@ -198,7 +198,8 @@ private slots:
     {
         QFETCH(bool, sized);
         QByteArray body(1 << 20, 'x');
-        m_server.serve("/Launcher.zip", HttpServer::Route { 200, body, HttpServer::Behaviour::Trickle, sized });
+        constexpr int pieces = 8;
+        m_server.serve("/Launcher.zip", HttpServer::Route { 200, body, HttpServer::Behaviour::Paced, sized });
         TestBundle bundle("1.0.0", m_publicKey.toStdString());
         RecordingServices services;
         Launcher launcher(services, bundle.path());
@@ -208,11 +209,21 @@ private slots:
         connect(&launcher, &Launcher::downloadProgressChanged, this, [&] {
             seen.append({ launcher.downloadReceived(), launcher.downloadTotal() });
         });
+        int requests = m_server.requests("/Launcher.zip");
         launcher.updateLauncher();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/Launcher.zip"), requests + 1, 10000);
+        for (int piece = 0; piece < pieces; ++piece) {
+            qsizetype reports = seen.size();
+            // Qt reports a transfer at most every 100 ms, so a piece that comes later than that after the
+            // last report is reported, however the machine schedules the transfer.
+            QTest::qWait(150);
+            QVERIFY(m_server.sendPiece(body.size() / pieces));
+            if (piece + 1 < pieces)
+                QTRY_VERIFY_WITH_TIMEOUT(seen.size() > reports, 10000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!launcher.updating(), 20000);
         QCOMPARE(describe(launcher.errorValue()),
             QStringLiteral("The download is not signed by Kelvane, so it was not installed."));
-        QVERIFY2(seen.size() > 4, "a slow download reports several steps");
         QCOMPARE(seen.last(), (std::pair<qint64, qint64>(0, -1)));
         seen.removeLast();
         QCOMPARE(seen.last().first, body.size());

@@ -1,4 +1,4 @@
-#include "core/bundle_seal.h"
+#include "core/update/bundle_seal.h"
 #include "run_launcher.h"
 #include "temporary_folder.h"
 

@@ -1,4 +1,4 @@
-#include "core/mods_ini.h"
+#include "core/mods/mods_ini.h"
 #include "run_launcher.h"
 #include "temporary_folder.h"
 

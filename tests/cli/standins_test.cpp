@@ -1,6 +1,6 @@
 // The stand-ins ship in the bundle, so they are run here as the launcher runs them: real children on real
 // folders, with writes made to fail through the file size limit where a full disk is needed.
-#include "core/files.h"
+#include "core/files/files.h"
 #include "temporary_folder.h"
 #include "test_package.h"
 

@@ -1,5 +1,5 @@
-#include "core/bundle_info.h"
-#include "core/text.h"
+#include "core/text/text.h"
+#include "core/update/bundle_info.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/bundle_seal.h"
-#include "core/files.h"
+#include "core/files/files.h"
+#include "core/update/bundle_seal.h"
 #include "temporary_folder.h"
 
 #include <functional>

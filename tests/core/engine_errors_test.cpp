@@ -1,5 +1,5 @@
-#include "core/engine_errors.h"
-#include "core/runtime_arguments.h"
+#include "core/game/engine_errors.h"
+#include "core/game/runtime_arguments.h"
 
 #include <gtest/gtest.h>
 

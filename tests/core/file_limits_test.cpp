@@ -1,10 +1,10 @@
 // Every reader of an outside file has a limit far above any real file of its kind. A file past it is
 // taken as unreadable, never as the part of it that was read, and is never rewritten.
-#include "core/install_marker.h"
-#include "core/mod_list.h"
-#include "core/mods_ini.h"
-#include "core/settings_reset.h"
-#include "core/start_maps.h"
+#include "core/game/file_types.h"
+#include "core/game/install_marker.h"
+#include "core/game/settings_reset.h"
+#include "core/mods/mod_list.h"
+#include "core/mods/mods_ini.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(FileLimits, ModsIniPastItsLimitListsNothingAndIsKept)
     testing::TemporaryFolder folder;
     auto file = sparseFile(folder, "game/KelvaneData/Mods.ini", modsText, modsIniLimit + 1);
     EXPECT_EQ(modList(folder / "game"), std::vector<Mod> {});
-    EXPECT_EQ(saveEnabledMods(folder / "game", { "B" }), "File too large");
+    EXPECT_EQ(saveEnabledMods(folder / "game", { "B" }).value_or(Failure {}).reason, "File too large");
     EXPECT_EQ(std::filesystem::file_size(file), modsIniLimit + 1);
     EXPECT_EQ(startOf(file, modsText.size()), modsText);
 
@@ -50,7 +50,7 @@ TEST(FileLimits, SaveEnabledModsKeepsWhatItCannotRead)
     EXPECT_EQ(saveEnabledMods(folder / "game", { "A" }), std::nullopt) << "no Mods.ini and no folder yet";
     EXPECT_EQ(startOf(modsIniURL(folder / "game"), 64).c_str(), std::string(modsText));
     auto latin1 = folder.write("game/KelvaneData/Mods.ini", "[Mods]\nEnabled=Caf\xE9\n");
-    EXPECT_EQ(saveEnabledMods(folder / "game", { "B" }), "Mods.ini is not UTF-8 text");
+    EXPECT_EQ(saveEnabledMods(folder / "game", { "B" }).value_or(Failure {}).reason, "Mods.ini is not UTF-8 text");
     EXPECT_EQ(startOf(latin1, 64).c_str(), std::string("[Mods]\nEnabled=Caf\xE9\n"));
 }
 

@@ -1,6 +1,6 @@
-#include "core/file_descriptor.h"
-#include "core/files.h"
-#include "core/game_removal.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/files.h"
+#include "core/game/game_removal.h"
 #include "game_folder.h"
 #include "temporary_folder.h"
 
@@ -19,7 +19,7 @@ using testing::GameFolder;
 // Records what it is given, then deletes it.
 struct RecordingDisposal {
     std::vector<std::string> names;
-    RemovalResult operator()(const RemovalItem& item)
+    std::optional<Failure> operator()(const RemovalItem& item)
     {
         names.push_back(item.name);
         return deletePermanently(item);
@@ -34,7 +34,7 @@ TEST(RemoveGame, KeepsSavesSettingsAndModsInAnyCase)
     auto result = removeGame(folder.game, false, std::ref(disposal), [&] {
         markersGoneFirst = !present(folder.game / ".kv1-installed") && !present(folder.game / ".kv1-installing")
             && present(folder.game / "System/Engine.u");
-        return RemovalResult();
+        return std::optional<Failure>();
     });
     ASSERT_EQ(result, std::nullopt);
     EXPECT_TRUE(markersGoneFirst);
@@ -65,7 +65,7 @@ TEST(RemoveGame, ARootThatIsALinkIsDisposedOfAsALink)
     fs::path link = folder.root / "linked";
     fs::create_directory_symlink(folder.game, link);
     for (const fs::path& root : { link, fs::path(link.string() + "/") }) {
-        EXPECT_EQ(removeGame(root, false, deletePermanently), RemovalError { link.string() + ": Not a directory" });
+        EXPECT_EQ(removeGame(root, false, deletePermanently), Failure { link.string() + ": Not a directory" });
     }
     EXPECT_EQ(removeGame(link.string() + "//", true, deletePermanently), std::nullopt);
     EXPECT_FALSE(present(link));
@@ -80,7 +80,7 @@ TEST(RemoveGame, NothingAtRootIsASuccessWithoutAfterMarker)
     bool called = false;
     auto afterMarker = [&] {
         called = true;
-        return RemovalResult();
+        return std::optional<Failure>();
     };
     EXPECT_EQ(removeGame(root / "absent", true, deletePermanently, afterMarker), std::nullopt);
     EXPECT_EQ(removeGame(root / "absent/deeper", false, deletePermanently, afterMarker), std::nullopt);
@@ -91,21 +91,22 @@ TEST(RemoveGame, TheFirstFailureStopsIt)
 {
     GameFolder folder;
     // afterMarker fails: only the markers are gone.
-    EXPECT_EQ(removeGame(folder.game, false, deletePermanently, [] { return RemovalResult(RemovalError { "late" }); }),
-        RemovalError { "late" });
+    EXPECT_EQ(
+        removeGame(folder.game, false, deletePermanently, [] { return std::optional<Failure>(Failure { "late" }); }),
+        Failure { "late" });
     EXPECT_FALSE(present(folder.game / ".kv1-installed"));
     EXPECT_TRUE(present(folder.game / "System/Engine.u"));
     EXPECT_TRUE(present(folder.game / "readme.txt"));
 
     // The disposal fails on its second entry: the first stays gone, the later ones stay.
     std::vector<std::string> seen;
-    auto disposal = [&](const RemovalItem& item) -> RemovalResult {
+    auto disposal = [&](const RemovalItem& item) -> std::optional<Failure> {
         seen.push_back(item.name);
         if (seen.size() == 2)
-            return RemovalError { "no" };
+            return Failure { "no" };
         return deletePermanently(item);
     };
-    EXPECT_EQ(removeGame(folder.game, false, disposal), RemovalError { "no" });
+    EXPECT_EQ(removeGame(folder.game, false, disposal), Failure { "no" });
     EXPECT_EQ(seen, (std::vector<std::string> { ".hidden", "Elsewhere" }));
     EXPECT_FALSE(present(folder.game / ".hidden"));
     EXPECT_TRUE(present(folder.game / "System/Engine.u"));
@@ -115,7 +116,7 @@ TEST(RemoveGame, ARootThatCannotBeListedFailsAfterTheMarkers)
 {
     testing::TemporaryFolder root;
     auto file = root.write("game", "not a folder");
-    EXPECT_EQ(removeGame(file, false, deletePermanently), RemovalError { file.string() + ": Not a directory" });
+    EXPECT_EQ(removeGame(file, false, deletePermanently), Failure { file.string() + ": Not a directory" });
     EXPECT_TRUE(present(file));
 }
 
@@ -134,8 +135,7 @@ TEST(DeletePermanently, DeletesFoldersAndRefusesDots)
     EXPECT_FALSE(present(root / "tree"));
     EXPECT_EQ(readFile(root / "kept/inside"), "y");
     EXPECT_EQ(deletePathPermanently(root / "absent"), std::nullopt);
-    EXPECT_EQ(
-        deletePathPermanently(root / "kept/.."), RemovalError { (root / "kept/..").string() + ": Invalid argument" });
+    EXPECT_EQ(deletePathPermanently(root / "kept/.."), Failure { (root / "kept/..").string() + ": Invalid argument" });
     EXPECT_TRUE(present(root / "kept/inside"));
 }
 
@@ -160,11 +160,11 @@ struct SwappedRoot : GameFolder {
 // Moves the entry to a trash folder by its path, as the window's disposal does.
 struct TrashByPath {
     fs::path trash;
-    RemovalResult operator()(const fs::path& item) const
+    std::optional<Failure> operator()(const fs::path& item) const
     {
         std::error_code error;
         fs::rename(item, trash / item.filename(), error);
-        return error ? RemovalResult(RemovalError { error.message() }) : std::nullopt;
+        return error ? std::optional<Failure>(Failure { error.message() }) : std::nullopt;
     }
 };
 
@@ -191,21 +191,21 @@ TEST_P(RemoveGameSwap, NeverReachesWhatTheLinkLeadsTo)
     auto swapOnce = [&] {
         if (!std::exchange(swapped, true))
             folder.swap();
-        return RemovalResult();
+        return std::optional<Failure>();
     };
-    RemovalResult result = removeGame(
+    std::optional<Failure> result = removeGame(
         folder.game, sample.all,
         [&](const RemovalItem& item) {
             if (sample.swapAtFirstDisposal)
                 swapOnce();
             return dispose(item);
         },
-        [&] { return sample.swapAtFirstDisposal ? RemovalResult() : swapOnce(); });
+        [&] { return sample.swapAtFirstDisposal ? std::optional<Failure>() : swapOnce(); });
     ASSERT_TRUE(swapped);
     if (sample.failure.empty())
         EXPECT_EQ(result, std::nullopt);
     else
-        EXPECT_EQ(result, RemovalError { folder.game.string() + sample.failure });
+        EXPECT_EQ(result, Failure { folder.game.string() + sample.failure });
     folder.expectVictimWhole();
     EXPECT_EQ(readFile(folder.outside / "letter.txt"), "mine");
     std::vector<std::string> left;
@@ -266,12 +266,12 @@ TEST(DeletePermanently, ATreeDeeperThanAPathCanNameGoesWhole)
     EXPECT_FALSE(present(root / "deep"));
 }
 
-TEST(RemovalError, StaysOnOneLine)
+TEST(Failure, StaysOnOneLine)
 {
     testing::TemporaryFolder root;
     auto file = root.write("game\nx", "");
-    EXPECT_EQ(removeGame(file, false, deletePermanently),
-        RemovalError { root.path().string() + "/game\\x0Ax: Not a directory" });
+    EXPECT_EQ(
+        removeGame(file, false, deletePermanently), Failure { root.path().string() + "/game\\x0Ax: Not a directory" });
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "core/files.h"
-#include "core/launch_log.h"
+#include "core/files/files.h"
+#include "core/game/launch_log.h"
 #include "temporary_folder.h"
 
 #include <fstream>
@@ -58,10 +58,10 @@ TEST(FreshLaunchLog, ReplacesWhateverHeldItsName)
         fs::path log = root / "state/Kelvane/Kelvane.log";
         item.place(root, log);
 
-        std::error_code error;
-        FileDescriptor file = openFreshLaunchLog(log, error);
-        ASSERT_GE(file.value, 0) << error.message();
-        EXPECT_FALSE(error);
+        std::optional<Failure> failure;
+        FileDescriptor file = openFreshLaunchLog(log, failure);
+        ASSERT_GE(file.value, 0) << failure.value_or(Failure {}).text;
+        EXPECT_EQ(failure, std::nullopt);
         ASSERT_EQ(::write(file.value, "engine\n", 7), 7);
 
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(log)));
@@ -82,10 +82,10 @@ TEST(FreshLaunchLog, GivesTheReasonWhenNoLogCanBeMade)
     for (auto [log, reason] : { std::pair { stateIsAFile, std::errc::not_a_directory },
              std::pair { logIsAFolder, std::errc::is_a_directory } }) {
         SCOPED_TRACE(log.string());
-        std::error_code error;
-        FileDescriptor file = openFreshLaunchLog(log, error);
+        std::optional<Failure> failure;
+        FileDescriptor file = openFreshLaunchLog(log, failure);
         EXPECT_LT(file.value, 0);
-        EXPECT_EQ(error, reason) << error.message();
+        EXPECT_EQ(failure.value_or(Failure {}).reason, std::make_error_code(reason).message());
     }
     EXPECT_EQ(readFile(root / "file-state/Kelvane"), "a file where the log folder belongs");
 }

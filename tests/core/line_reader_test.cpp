@@ -1,5 +1,5 @@
-#include "core/line_reader.h"
-#include "core/text.h"
+#include "core/text/line_reader.h"
+#include "core/text/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/game_title.h"
-#include "core/install_marker.h"
-#include "core/locations.h"
-#include "core/platform.h"
+#include "core/game/game_title.h"
+#include "core/game/install_marker.h"
+#include "core/game/locations.h"
+#include "core/system/platform.h"
 #include "temporary_folder.h"
 
 #include <cstdlib>

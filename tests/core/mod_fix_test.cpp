@@ -1,6 +1,7 @@
-#include "core/misplaced_files.h"
-#include "core/mod_fix.h"
-#include "core/mods_scan.h"
+#include "core/mods/misplaced_files.h"
+#include "core/mods/mod_fix.h"
+#include "core/mods/mods_refresh.h"
+#include "core/mods/mods_scan.h"
 #include "folder_listing.h"
 #include "temporary_folder.h"
 

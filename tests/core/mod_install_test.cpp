@@ -1,6 +1,6 @@
-#include "core/file_descriptor.h"
-#include "core/files.h"
-#include "core/mod_install.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/files.h"
+#include "core/mods/mod_install.h"
 #include "folder_listing.h"
 #include "temporary_folder.h"
 #include "test_package.h"
@@ -16,7 +16,7 @@
 namespace kelvane {
 
 // Failures show the sentence rather than the bytes of the variant.
-void PrintTo(const ModInstallError& error, std::ostream* out) { *out << error.text; }
+void PrintTo(const Failure& error, std::ostream* out) { *out << error.text; }
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(InstallingMods, MakesTheModsFolderButNeverTheGameFolder)
     EXPECT_EQ(installMod(archive("Hats.zip", { { "Hats/System/a.u", "a" } }), m_game.path()), ModInstall("Hats"));
     EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Hats" });
     EXPECT_EQ(installMod(m_downloads / "Hats.zip", m_game / "absent"),
-        ModInstall(ModInstallError { "Could not add Hats.zip: No such file or directory." }));
+        ModInstall(Failure { "Could not add Hats.zip: No such file or directory." }));
     EXPECT_FALSE(std::filesystem::exists(m_game / "absent"));
 }
 
@@ -147,7 +147,7 @@ TEST_F(InstallingMods, RefusesHostileAndBrokenArchives)
     auto before = tree(m_game.path());
     for (const Case& item : cases) {
         ModInstall result = installMod(archive(item.archive, item.entries), m_game.path(), item.limits);
-        EXPECT_EQ(result, ModInstall(ModInstallError { item.text })) << item.archive;
+        EXPECT_EQ(result, ModInstall(Failure { item.text })) << item.archive;
         EXPECT_EQ(tree(m_game.path()), before) << item.archive;
         EXPECT_FALSE(std::filesystem::exists(outside)) << item.archive;
     }
@@ -174,7 +174,7 @@ TEST_F(InstallingMods, RefusesWhatIsNoArchiveAndTheDefaultSizeLimit)
              { m_downloads.folder("Folder.zip"),
                  "Could not add Folder.zip: it is not a .zip or .7z archive that can be unpacked." },
          }) {
-        EXPECT_EQ(installMod(item.archive, m_game.path()), ModInstall(ModInstallError { item.text })) << item.archive;
+        EXPECT_EQ(installMod(item.archive, m_game.path()), ModInstall(Failure { item.text })) << item.archive;
         EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" }) << item.archive;
     }
 }
@@ -190,8 +190,8 @@ TEST_F(InstallingMods, RefusesAFifoWithoutWaitingForIt)
         ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
         FAIL() << "the install waited on the fifo";
     }
-    EXPECT_EQ(install.get(),
-        ModInstall(ModInstallError { "Could not add Pipe.zip: it is a pipe, socket or device, not a file." }));
+    EXPECT_EQ(
+        install.get(), ModInstall(Failure { "Could not add Pipe.zip: it is a pipe, socket or device, not a file." }));
     EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" });
 }
 
@@ -213,7 +213,7 @@ TEST_F(InstallingMods, RemovesWhatKilledInstallsLeft)
     EXPECT_EQ(names(m_game / "Mods"), remaining);
     leftovers();
     EXPECT_EQ(installMod(m_downloads / "Hats.zip", m_game.path()),
-        ModInstall(ModInstallError { "Could not add Hats.zip: a mod named Hats already exists." }));
+        ModInstall(Failure { "Could not add Hats.zip: a mod named Hats already exists." }));
     EXPECT_EQ(names(m_game / "Mods"), remaining);
     leftovers();
     removeAbandonedStaging(m_game.path());
@@ -279,7 +279,7 @@ TEST_F(InstallingMods, RefusesABombSpreadOverManyEntriesBeforeWritingAnything)
             FileSizeLimit limit(16 << 10);
             return installMod(path, m_game.path(), item.limits);
         }();
-        EXPECT_EQ(result, ModInstall(ModInstallError { item.text })) << item.archive;
+        EXPECT_EQ(result, ModInstall(Failure { item.text })) << item.archive;
         EXPECT_EQ(names(m_game / "Mods"), std::vector<std::string> { "Old" }) << item.archive;
     }
 }

@@ -1,6 +1,6 @@
-#include "core/misplaced_files.h"
-#include "core/mod_list.h"
-#include "core/mods_scan.h"
+#include "core/mods/misplaced_files.h"
+#include "core/mods/mod_list.h"
+#include "core/mods/mods_scan.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

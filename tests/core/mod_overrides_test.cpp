@@ -1,5 +1,5 @@
-#include "core/mod_overrides.h"
-#include "core/mods_scan.h"
+#include "core/mods/mod_overrides.h"
+#include "core/mods/mods_scan.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/files.h"
-#include "core/platform_update.h"
-#include "core/update_verification.h"
+#include "core/files/files.h"
+#include "core/update/platform_update.h"
+#include "core/update/update_verification.h"
 #include "temporary_folder.h"
 #include "test_package.h"
 
@@ -48,6 +48,13 @@ TEST_F(Unpacking, RefusesWhatTheEntriesDeclareBeyondTheLimitBeforeWritingAnythin
     EXPECT_TRUE(directoryEntries(m_folder.path()).empty());
     EXPECT_TRUE(unpack(entries, limit + 1));
     EXPECT_EQ(bytesOnDisk(), limit + 1);
+}
+
+// The same unpacking as a mod's: names are UTF-8 whatever the locale, and these tests run in the C locale.
+TEST_F(Unpacking, ReadsNamesAsUtf8)
+{
+    EXPECT_TRUE(unpack({ { "Kelvane Launcher.app/Contents/Resources/Café.txt", "ä" } }));
+    EXPECT_EQ(readFile(m_folder / "Kelvane Launcher.app/Contents/Resources/Café.txt"), "ä");
 }
 
 // A zip whose end record is unreadable is read entry by entry, and an entry whose sizes follow its data
@@ -123,7 +130,9 @@ TEST(BundleReplacement, SwapsTheVerifiedBundleIn)
     EXPECT_EQ(readFile(bundle / "Contents/version"), "new");
     EXPECT_EQ(fs::read_symlink(bundle / "Contents/alias"), "version");
     EXPECT_EQ(readFile(verified / "Contents/version"), "old");
-    EXPECT_EQ(replaceBundle(folder / "Applications/missing.app", verified), std::errc::no_such_file_or_directory);
+    auto missing = folder / "Applications/missing.app";
+    EXPECT_EQ(replaceBundle(missing, verified),
+        (Failure { "Could not update: No such file or directory", missing, "No such file or directory" }));
 }
 
 // Memory-backed /dev/shm stands for a temporary folder on another file system than the bundle's.

@@ -1,4 +1,4 @@
-#include "core/process_run.h"
+#include "core/system/process_run.h"
 #include "temporary_folder.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core/property_list.h"
+#include "core/files/property_list.h"
 
 #include <cstdint>
 #include <functional>

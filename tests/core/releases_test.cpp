@@ -1,4 +1,4 @@
-#include "core/releases.h"
+#include "core/update/releases.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

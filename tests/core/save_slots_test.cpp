@@ -1,4 +1,4 @@
-#include "core/save_slots.h"
+#include "core/mods/save_slots.h"
 #include "temporary_folder.h"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "core/files.h"
-#include "core/settings_reset.h"
+#include "core/files/files.h"
+#include "core/game/settings_reset.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/setup_protocol.h"
+#include "core/game/setup_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
-#include "core/mods_scan.h"
-#include "core/start_maps.h"
+#include "core/game/file_types.h"
+#include "core/mods/mods_refresh.h"
+#include "core/mods/start_maps.h"
+#include "core/text/lines.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

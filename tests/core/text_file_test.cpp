@@ -1,5 +1,6 @@
-#include "core/text.h"
-#include "core/text_file.h"
+#include "core/files/text_file.h"
+#include "core/text/lines.h"
+#include "core/text/text.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>

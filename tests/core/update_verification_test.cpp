@@ -1,6 +1,7 @@
-#include "core/files.h"
-#include "core/text.h"
-#include "core/update_verification.h"
+#include "core/files/files.h"
+#include "core/text/lines.h"
+#include "core/text/text.h"
+#include "core/update/update_verification.h"
 #include "temporary_folder.h"
 #include "test_package.h"
 

@@ -1,4 +1,4 @@
-#include "core/versions.h"
+#include "core/text/versions.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "core/mod_install.h"
-#include "core/window_cards.h"
+#include "core/mods/mod_install.h"
+#include "core/window/window_cards.h"
 
 #include <gtest/gtest.h>
 

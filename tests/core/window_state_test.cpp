@@ -1,4 +1,4 @@
-#include "core/window_state.h"
+#include "core/window/window_state.h"
 
 #include <gtest/gtest.h>
 

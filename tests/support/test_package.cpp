@@ -1,8 +1,8 @@
 #include "test_package.h"
 
-#include "core/bundle_seal.h"
-#include "core/files.h"
-#include "core/text.h"
+#include "core/files/files.h"
+#include "core/text/text.h"
+#include "core/update/bundle_seal.h"
 
 #include <algorithm>
 #include <archive.h>

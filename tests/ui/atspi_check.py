@@ -82,15 +82,23 @@ def act(node, action):
 
 
 @contextlib.contextmanager
-def launched(launcher, arguments, home, display, **settings):
-    """The launcher on its own Xvfb display with accessibility on and its folders under home."""
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stderr=subprocess.DEVNULL)
+def launched(launcher, arguments, home, **settings):
+    """The launcher on an Xvfb display of its own with accessibility on and its folders under home."""
+    # Xvfb picks a free display and writes its number once it takes connections, so neither another run
+    # on the same machine nor a slow start can hand the launcher a display that is not there.
+    ready, told = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=(told,), stderr=subprocess.DEVNULL)
+    os.close(told)
+    with os.fdopen(ready) as number:
+        display = number.readline().strip()
+    if not display:
+        sys.exit("FAIL: Xvfb did not start")
+    display = f":{display}"
     environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=f"{home}/.local/share",
                        XDG_STATE_HOME=f"{home}/.local/state", QT_QPA_PLATFORM="xcb",
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", no_proxy="127.0.0.1",
                        **settings)
-    time.sleep(1)
     window = subprocess.Popen([launcher, *arguments], env=environment)
     try:
         yield environment
@@ -109,7 +117,7 @@ def main():
     home = tempfile.mkdtemp(prefix="kelvane-atspi-")
     feed = f"http://127.0.0.1:{server.server_port}/feed"
     try:
-        with launched(launcher, [], home, f":{90 + os.getpid() % 100}", KELVANE_RELEASES_URL=feed) as environment:
+        with launched(launcher, [], home, KELVANE_RELEASES_URL=feed) as environment:
             app = wait_for("the application Kelvane Launcher", application)
             wait_for("the status line", lambda: named(app, Atspi.Role.STATUS_BAR, "Not installed"))
             frame = wait_for("the launcher's frame", lambda: named(app, Atspi.Role.FRAME, "Kelvane Launcher"))

@@ -24,8 +24,7 @@ def main():
     subprocess.run([os.path.join(SOURCE, "scripts", "make-sample-game"), copy, "--edition", "US 1.53: exact"],
                    check=True)
     game = os.path.join(home, ".local", "share", "Kelvane", "game")
-    with launched(launcher, [copy], home, f":{300 + os.getpid() % 100}",
-                  KELVANE_RELEASES_URL="http://127.0.0.1:9/feed", KELVANE_STANDIN_SECONDS="4"):
+    with launched(launcher, [copy], home, KELVANE_RELEASES_URL="http://127.0.0.1:9/feed", KELVANE_STANDIN_SECONDS="4"):
         app = wait_for("the application Kelvane Launcher", application)
         wait_for("the sample copy among the inputs", lambda: named(app, Atspi.Role.LABEL, "Sample Game"))
         install = wait_for("the Install button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Install"))

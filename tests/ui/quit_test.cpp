@@ -1,4 +1,4 @@
-#include "core/locations.h"
+#include "core/game/locations.h"
 #include "ui_fixture.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "accessible_actions.h"
-#include "core/locations.h"
+#include "core/game/locations.h"
 
 #include <QMimeData>
 

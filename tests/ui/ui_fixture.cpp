@@ -1,6 +1,6 @@
 #include "ui_fixture.h"
 
-#include "core/locations.h"
+#include "core/game/locations.h"
 
 #include <QDir>
 #include <QTest>
