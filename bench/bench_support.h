@@ -13,8 +13,8 @@ public:
     kelvane::ConfirmationAnswer confirm(const kelvane::Confirmation&) override { return {}; }
     void inform(const QString&) override { }
     QList<QUrl> chooseItems(const QString&) override { return {}; }
-    bool moveToTrash(const QString&, QString&) override { return false; }
-    void open(const QUrl&) override { }
+    std::optional<QString> moveToTrash(const QString&) override { return QStringLiteral("no Trash here"); }
+    bool open(const QUrl&) override { return false; }
     void about(const kelvane::AboutPanel&) override { }
     void quit() override { }
 };

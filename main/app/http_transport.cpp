@@ -21,6 +21,18 @@ bool transportFailed(const QNetworkReply& reply)
     return connectionError || !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
+// An answer of 400 or more is the server refusing, whatever page it sends along: its reason and number,
+// so the user reads a missing file as missing rather than as a download that failed its checks.
+std::optional<QString> refusal(const QNetworkReply& reply)
+{
+    int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 400)
+        return std::nullopt;
+    QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    return reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
+                            : QStringLiteral("%1 (HTTP %2)").arg(reason).arg(status);
+}
+
 // A short write leaves no reason behind; writing on until a call fails gives the device its reason.
 bool writeAll(QIODevice& sink, const QByteArray& bytes)
 {
@@ -92,8 +104,9 @@ QPointer<QNetworkReply> HttpTransport::download(
     connect(reply, &QNetworkReply::finished, this, [reply, &sink, done, writeFailed] {
         reply->deleteLater();
         bool written = !*writeFailed && writeAll(sink, reply->isOpen() ? reply->readAll() : QByteArray());
-        if (transportFailed(*reply) || !written) {
-            QString reason = written ? reply->errorString() : sink.errorString();
+        std::optional<QString> refused = written ? refusal(*reply) : std::nullopt;
+        if (transportFailed(*reply) || !written || refused) {
+            QString reason = !written ? sink.errorString() : refused ? *refused : reply->errorString();
             done(QStringLiteral("Download failed: ") + reason);
             return;
         }

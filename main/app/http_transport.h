@@ -16,9 +16,9 @@ class QNetworkReply;
 namespace kelvane {
 
 // The launcher's one way onto the network: plain GET requests that give up once a transfer has stayed
-// silent for the timeout. An answer with an error status still carries a body, and that body is what
-// counts; only a request that brought no complete answer has failed, and its failure reads
-// "Download failed: " followed by the reason.
+// silent for the timeout. A request fails when it brought no complete answer or the server answered with
+// a status of 400 or more; its failure reads "Download failed: " followed by the reason, and whatever
+// body arrived still comes with it.
 class HttpTransport final : public QObject {
 public:
     explicit HttpTransport(QObject* parent = nullptr);

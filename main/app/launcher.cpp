@@ -8,6 +8,7 @@
 #include "core/game/install_marker.h"
 #include "core/game/locations.h"
 #include "core/game/setup_protocol.h"
+#include "core/system/platform.h"
 #include "core/update/bundle_info.h"
 #include "core/update/platform_update.h"
 
@@ -73,11 +74,7 @@ std::filesystem::path Launcher::runtimeFolder() const
     return m_bundle ? *m_bundle / "Contents" / "Resources" / runtimeName : runtimeURL();
 }
 
-bool Launcher::translocated() const
-{
-    std::string path = (m_bundle ? *m_bundle : runtimeFolder()).string();
-    return path.find("/AppTranslocation/") != std::string::npos;
-}
+bool Launcher::translocated() const { return platform::isTranslocated(m_bundle ? *m_bundle : runtimeFolder()); }
 
 void Launcher::add(const QList<QUrl>& locations)
 {

@@ -141,14 +141,15 @@ public:
     Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY viewChanged)
     Q_PROPERTY(kelvane::tones::Tone statusTone READ statusTone NOTIFY viewChanged)
-    Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY newerChanged)
+    Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY updateOfferChanged)
     Q_PROPERTY(bool updateAllowed READ updateAllowed NOTIFY viewChanged)
     Q_PROPERTY(QString updateHelp READ updateHelp NOTIFY viewChanged)
     // The setup card rather than the installed game.
     bool setup() const;
     QString statusText() const;
     tones::Tone statusTone() const;
-    // The update bar's line for the newer release; empty while there is none.
+    // The update bar's line: the newer release on offer, or what its update is doing; empty while there is
+    // none.
     QString updateOffer() const;
     bool updateAllowed() const;
     QString updateHelp() const;
@@ -226,6 +227,7 @@ signals:
     void shownProgressChanged();
     void startMapChoiceChanged();
     void updateDownloadChanged();
+    void updateOfferChanged();
     // The fields.
     void stepChanged();
     void progressChanged();

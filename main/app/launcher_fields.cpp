@@ -71,6 +71,13 @@ void LauncherFields::setReport(std::optional<QUrl> report)
     assign(m_report, std::move(report), &LauncherFields::reportChanged);
 }
 
+void LauncherFields::tell(const QString& line)
+{
+    // A report link belongs to the warning this line replaces.
+    setReport(std::nullopt);
+    setWarning(line);
+}
+
 void LauncherFields::setInstalled(bool installed) { assign(m_installed, installed, &LauncherFields::installedChanged); }
 
 void LauncherFields::setEdition(std::optional<QString> edition)

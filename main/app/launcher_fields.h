@@ -101,6 +101,9 @@ protected:
     void setError(std::optional<QString> error);
     void setWarning(std::optional<QString> warning);
     void setReport(std::optional<QUrl> report);
+    // One line that answers the player's own action, in the warning banner: the report field holds a link,
+    // not a sentence.
+    void tell(const QString& line);
     void setInstalled(bool installed);
     void setEdition(std::optional<QString> edition);
     void setStartMaps(std::vector<StartMap> maps);

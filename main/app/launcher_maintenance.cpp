@@ -24,8 +24,13 @@ void Launcher::resetSettings()
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
             continue;
-        m_services.moveToTrash(toQString(file));
+        // A file still there keeps its settings, so saying they were reset would be untrue.
+        if (std::optional<QString> reason = m_services.moveToTrash(toQString(file))) {
+            setError(QStringLiteral("Could not reset settings: %1: %2").arg(toQString(file), *reason));
+            return;
+        }
     }
+    tell(QStringLiteral("Settings reset."));
 }
 
 void Launcher::resetPad()
@@ -38,8 +43,14 @@ void Launcher::resetPad()
         QStringLiteral("Reset"),
         QStringLiteral("Cancel"),
     });
-    if (answer.confirmed)
-        padRebound(gameURL(), PadLines::remove);
+    if (!answer.confirmed)
+        return;
+    // Files that cannot be rewritten are skipped, so what is left is counted again before saying it went.
+    padRebound(gameURL(), PadLines::remove);
+    if (padRebound(gameURL(), PadLines::count) > 0)
+        setError(QStringLiteral("Could not reset the gamepad bindings: a settings file could not be rewritten."));
+    else
+        tell(QStringLiteral("Gamepad bindings reset."));
 }
 
 qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), PadLines::count); }
@@ -74,8 +85,8 @@ void Launcher::removeGame()
     setEdition(std::nullopt);
     m_setup->clearStep();
     setError(std::nullopt);
-    setWarning(std::nullopt);
-    setReport(std::nullopt);
+    tell(answer.checked ? QStringLiteral("Game removed, with its saved games, settings and mods.")
+                        : QStringLiteral("Game removed; saved games, settings and mods kept in %1.").arg(game));
 }
 
 } // namespace kelvane

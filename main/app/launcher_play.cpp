@@ -46,7 +46,9 @@ void Launcher::open(const QUrl& folder)
 {
     std::error_code ignored;
     std::filesystem::create_directories(toPath(folder.toLocalFile()), ignored);
-    m_services.open(folder);
+    // The player can still go there by hand, so the path is what the line gives.
+    if (!m_services.open(folder))
+        tell(QStringLiteral("Could not open %1: no application opens folders.").arg(folder.toLocalFile()));
 }
 
 } // namespace kelvane

@@ -45,11 +45,6 @@ QString Launcher::statusText() const { return toQString(statusRow(windowState())
 
 tones::Tone Launcher::statusTone() const { return toTone(statusRow(windowState()).tone); }
 
-QString Launcher::updateOffer() const
-{
-    return m_newer ? toQString(kelvane::updateOffer(m_newer->version)) : QString();
-}
-
 bool Launcher::updateAllowed() const { return kelvane::updateAllowed(windowState()); }
 
 QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(windowState())); }
@@ -74,8 +69,10 @@ QList<QUrl> Launcher::fileLocations(const QList<QUrl>& locations) const
 
 void Launcher::openLink(const QUrl& link)
 {
-    if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
-        m_services.open(link);
+    if (!link.isValid() || (link.scheme() != QLatin1String("https") && link.scheme() != QLatin1String("http")))
+        return;
+    if (!m_services.open(link))
+        tell(QStringLiteral("Could not open %1: no application opens web links.").arg(link.toString()));
 }
 
 void Launcher::shown()

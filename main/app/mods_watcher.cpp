@@ -1,5 +1,6 @@
 #include "app/mods_watcher.h"
 
+#include "app/platform.h"
 #include "app/qt_conversions.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/files.h"
@@ -16,40 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/inotify.h>
-#endif
-
 namespace kelvane {
-
-namespace {
-
-// Qt falls back to polling when the system has no notification instance left to give; that is exactly
-// when this watcher should stay silent instead.
-bool notificationsAvailable()
-{
-#if defined(__linux__)
-    int probe = ::inotify_init1(IN_CLOEXEC);
-    if (probe < 0)
-        return false;
-    ::close(probe);
-#endif
-    return true;
-}
-
-// The change time moves with every write, rename and change of rights, and unlike the modification time
-// no tool can set it back.
-std::int64_t changeTime(const struct stat& status)
-{
-#if defined(__APPLE__)
-    const timespec& changed = status.st_ctimespec;
-#else
-    const timespec& changed = status.st_ctim;
-#endif
-    return static_cast<std::int64_t>(changed.tv_sec) * 1'000'000'000 + changed.tv_nsec;
-}
-
-} // namespace
 
 std::optional<ModsWatcher::Stamp> ModsWatcher::stampAt(const std::filesystem::path& file)
 {
@@ -57,7 +25,7 @@ std::optional<ModsWatcher::Stamp> ModsWatcher::stampAt(const std::filesystem::pa
     if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     return Stamp { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-        static_cast<std::uint64_t>(status.st_size), changeTime(status) };
+        static_cast<std::uint64_t>(status.st_size), platform::changeTime(status) };
 }
 
 // The launcher reads at most modsIniLimit bytes and keeps nothing of a larger file, so one byte more
@@ -86,10 +54,10 @@ ModsWatcher::Digest ModsWatcher::digestOf(const std::filesystem::path& file)
     // Written to while it was read, the hash belongs to no one version.
     struct stat after { };
     if (::fstat(descriptor.value, &after) != 0 || after.st_size != before.st_size
-        || changeTime(after) != changeTime(before))
+        || platform::changeTime(after) != platform::changeTime(before))
         return {};
     return { Stamp { static_cast<std::uint64_t>(before.st_dev), static_cast<std::uint64_t>(before.st_ino),
-                 static_cast<std::uint64_t>(before.st_size), changeTime(before) },
+                 static_cast<std::uint64_t>(before.st_size), platform::changeTime(before) },
         hash.result() };
 }
 
@@ -124,7 +92,7 @@ void ModsWatcher::setActive(bool active)
     delete m_watcher;
     m_watcher = nullptr;
     m_watched.clear();
-    if (!active || !notificationsAvailable())
+    if (!active || !platform::fileNotificationsAvailable())
         return;
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ModsWatcher::notified);

@@ -35,7 +35,6 @@ public:
     // Starts or stops watching; starting takes the present state as seen. Where the system cannot watch
     // (no notifications left), nothing is watched and nothing is said.
     void setActive(bool active);
-    bool active() const { return m_active; }
     // While held (during a game), a settled change waits; letting go refreshes if one is still due.
     void setHeld(bool held);
     // The present state is what the launcher shows now: after its own load or save.

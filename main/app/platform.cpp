@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#if !defined(__APPLE__)
+#include <sys/inotify.h>
+#endif
 
 namespace kelvane::platform {
 
@@ -13,6 +18,13 @@ namespace kelvane::platform {
 void enlargeOutputPipe() { }
 
 std::optional<QString> trashProblem() { return std::nullopt; }
+
+bool fileNotificationsAvailable() { return true; }
+
+std::int64_t changeTime(const struct stat& status)
+{
+    return static_cast<std::int64_t>(status.st_ctimespec.tv_sec) * 1'000'000'000 + status.st_ctimespec.tv_nsec;
+}
 
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
@@ -31,6 +43,20 @@ std::optional<QString> trashProblem()
     if (QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")))
         return std::nullopt;
     return QStringLiteral("The Trash folder %1 cannot be used.").arg(trash);
+}
+
+bool fileNotificationsAvailable()
+{
+    int probe = ::inotify_init1(IN_CLOEXEC);
+    if (probe < 0)
+        return false;
+    ::close(probe);
+    return true;
+}
+
+std::int64_t changeTime(const struct stat& status)
+{
+    return static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
 }
 
 Command relaunchCommand(const std::filesystem::path& bundle)

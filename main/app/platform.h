@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+
+struct stat;
 
 // Everything that differs between Linux and macOS for the app layer lives behind these calls.
 namespace kelvane::platform {
@@ -23,5 +26,13 @@ void enlargeOutputPipe();
 // it cannot set up the home Trash, reports success after moving the item to a folder named after the
 // current directory, so the Trash is made ready (or found unusable) before anything is moved.
 std::optional<QString> trashProblem();
+
+// Whether the system can give one more file-notification instance now. Qt falls back to polling when it
+// cannot, and that is exactly when a watcher should stay silent instead.
+bool fileNotificationsAvailable();
+
+// A file's change time in nanoseconds. It moves with every write, rename and change of rights, and unlike
+// the modification time no tool can set it back.
+std::int64_t changeTime(const struct stat& status);
 
 } // namespace kelvane::platform

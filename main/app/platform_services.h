@@ -42,8 +42,9 @@ public:
     virtual QList<QUrl> chooseItems(const QString& message) = 0;
     // Moves a file or folder to the Trash; the system's reason when that fails, nothing when it went.
     virtual std::optional<QString> moveToTrash(const QString& path) = 0;
-    // Shows a folder in the file browser or a web page in the browser.
-    virtual void open(const QUrl& location) = 0;
+    // Shows a folder in the file browser or a web page in the browser; false when no application on this
+    // desktop takes it.
+    virtual bool open(const QUrl& location) = 0;
     // Shows the about panel; returns when it is dismissed.
     virtual void about(const AboutPanel& panel) = 0;
     // Asks the application to quit once the current event has been handled.

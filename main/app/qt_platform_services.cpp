@@ -82,7 +82,7 @@ QList<QUrl> QtPlatformServices::chooseItems(const QString& message)
 
 std::optional<QString> QtPlatformServices::moveToTrash(const QString& path) { return kelvane::moveToTrash(path); }
 
-void QtPlatformServices::open(const QUrl& location) { QDesktopServices::openUrl(location); }
+bool QtPlatformServices::open(const QUrl& location) { return QDesktopServices::openUrl(location); }
 
 void QtPlatformServices::about(const AboutPanel& panel)
 {

@@ -11,7 +11,7 @@ public:
     void inform(const QString& message) override;
     QList<QUrl> chooseItems(const QString& message) override;
     std::optional<QString> moveToTrash(const QString& path) override;
-    void open(const QUrl& location) override;
+    bool open(const QUrl& location) override;
     void about(const AboutPanel& panel) override;
     void quit() override;
 };

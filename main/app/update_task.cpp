@@ -33,7 +33,7 @@ void UpdateTask::setTimeout(std::chrono::milliseconds timeout) { m_http->setTime
 
 void UpdateTask::check(bool manual)
 {
-    // Only the body counts: neither a failed transfer nor the answer's status is looked at.
+    // Only the body counts: neither a failed transfer nor a refusing status is looked at.
     auto answer = [this, manual](const QByteArray& body) {
         Q_ASSERT(QThread::currentThread() == thread());
         std::optional<ReleaseFeed> feed = decodeFeed(toStringView(body));
@@ -160,15 +160,28 @@ void UpdateTask::verifyPackage(Release release, std::string signature, std::file
     }));
 }
 
-void UpdateTask::install(const std::filesystem::path& verified)
+void UpdateTask::install(std::filesystem::path verified)
 {
-    std::optional<Failure> failure = replaceBundle(*m_bundle, verified);
-    std::error_code ignored;
-    std::filesystem::remove_all(verified.parent_path(), ignored);
-    if (failure) {
-        finish(QStringLiteral("Could not update: ") + toQString(failure->reason));
-        return;
-    }
+    setState(State::Installing);
+    // Removing the old bundle can take a while on a slow disk, and the bar says meanwhile that it installs.
+    auto* watcher = new QFutureWatcher<std::optional<Failure>>(this);
+    connect(watcher, &QFutureWatcher<std::optional<Failure>>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (std::optional<Failure> failure = watcher->result())
+            finish(QStringLiteral("Could not update: ") + toQString(failure->reason));
+        else
+            relaunch();
+    });
+    watcher->setFuture(QtConcurrent::run([bundle = *m_bundle, verified] {
+        std::optional<Failure> failure = replaceBundle(bundle, verified);
+        std::error_code ignored;
+        std::filesystem::remove_all(verified.parent_path(), ignored);
+        return failure;
+    }));
+}
+
+void UpdateTask::relaunch()
+{
     setState(State::Relaunching);
     platform::Command relaunch = platform::relaunchCommand(*m_bundle);
     QProcess::startDetached(relaunch.program, relaunch.arguments);

@@ -29,6 +29,8 @@ public:
         FetchingSignature,
         Downloading,
         Verifying,
+        // The verified bundle takes the place of the running one.
+        Installing,
         // The new bundle is in place and started; the application is asked to quit.
         Relaunching,
     };
@@ -77,7 +79,8 @@ private:
     void setTransfer(QNetworkReply* transfer);
     void downloadPackage(Release release, std::string signature);
     void verifyPackage(Release release, std::string signature, std::filesystem::path package);
-    void install(const std::filesystem::path& verified);
+    void install(std::filesystem::path verified);
+    void relaunch();
     void finish(std::optional<QString> failure);
 
     PlatformServices& m_services;

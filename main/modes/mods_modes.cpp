@@ -7,7 +7,6 @@
 #include "core/mods/mod_fix.h"
 #include "core/mods/mod_list.h"
 #include "core/mods/mods_ini.h"
-#include "core/mods/mods_scan.h"
 #include "core/mods/save_slots.h"
 #include "core/mods/start_maps.h"
 #include "modes/output.h"

@@ -4,6 +4,7 @@
 #include "app/qt_platform_services.h"
 #include "core/game/locations.h"
 #include "main_window.h"
+#include "window_handover.h"
 
 #include <QApplication>
 
@@ -13,6 +14,12 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
     std::filesystem::path resources = bundle ? *bundle / "Contents" / "Resources" : std::filesystem::path();
     // Widgets, because the about panel and the alerts are dialogs of the desktop, not of the views.
     QApplication application(argc, argv);
+    QStringList arguments = application.arguments();
+    arguments.removeFirst();
+    // A window already open on this game takes the files and comes to the front, and this start ends.
+    QString socket = kelvane::WindowHandover::socketPath();
+    if (kelvane::WindowHandover::handTo(socket, kelvane::openedFiles(arguments)))
+        return 0;
     kelvane::prepareApplication(resources);
 
     kelvane::QtPlatformServices services;
@@ -20,7 +27,10 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
     kelvane::MainWindow window(launcher);
     if (!window.mainView())
         return 1;
-    QStringList arguments = application.arguments();
-    arguments.removeFirst();
+    // Without the socket later starts open windows of their own, which is no reason to refuse this one.
+    kelvane::WindowHandover handover;
+    handover.listen(socket);
+    QObject::connect(&handover, &kelvane::WindowHandover::handedOver, &window,
+        [&launcher, &window](const QList<QUrl>& files) { kelvane::present(launcher, window, files); });
     return kelvane::runApplication(launcher, window, arguments);
 }

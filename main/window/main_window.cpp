@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "app/launcher.h"
+#include "window_platform.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -77,6 +78,7 @@ int runApplication(Launcher& launcher, MainWindow& window, const QStringList& ar
     QMetaObject::Connection stopping = QObject::connect(
         qApp, &QCoreApplication::aboutToQuit, &launcher, [&launcher] { launcher.stopSetupOnQuit(); });
     QMetaObject::Connection closing = QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
+    platform::setWindowClass(window, QGuiApplication::desktopFileName());
     window.show();
     QTimer::singleShot(0, &launcher, [&launcher, files = openedFiles(arguments)] {
         for (const QUrl& file : files)
@@ -86,6 +88,16 @@ int runApplication(Launcher& launcher, MainWindow& window, const QStringList& ar
     QObject::disconnect(stopping);
     QObject::disconnect(closing);
     return status;
+}
+
+void present(Launcher& launcher, MainWindow& window, const QList<QUrl>& files)
+{
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
+    for (const QUrl& file : files)
+        launcher.add({ file });
 }
 
 QList<QUrl> openedFiles(const QStringList& arguments)

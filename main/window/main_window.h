@@ -40,6 +40,10 @@ private:
 // own name excluded) are added as inputs once the window is shown, as if dropped.
 int runApplication(Launcher& launcher, MainWindow& window, const QStringList& arguments);
 
+// Brings the window to the front, out of the dock when minimized, with files added as inputs as if
+// dropped: what a later start of the launcher hands over.
+void present(Launcher& launcher, MainWindow& window, const QList<QUrl>& files);
+
 // The arguments that name an existing file or folder, as locations, in order: what a file manager's
 // "Open With" hands over. Other words are not ours to interpret.
 QList<QUrl> openedFiles(const QStringList& arguments);

@@ -42,8 +42,10 @@ void HttpServer::answer(QTcpSocket* socket)
     if (route.behaviour == Behaviour::NeverAnswer)
         return;
     QByteArray length = route.sized ? "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n" : "";
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status)
-        + " Status\r\nContent-Type: application/octet-stream\r\n" + length + "Connection: close\r\n\r\n";
+    static const QHash<int, QByteArray> reasons { { 200, "OK" }, { 400, "Bad Request" }, { 404, "Not Found" },
+        { 418, "I'm a teapot" }, { 500, "Internal Server Error" } };
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " " + reasons.value(route.status, "Status")
+        + "\r\nContent-Type: application/octet-stream\r\n" + length + "Connection: close\r\n\r\n";
     if (route.behaviour == Behaviour::Paced) {
         socket->write(head);
         m_paced = socket;

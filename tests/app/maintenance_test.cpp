@@ -54,6 +54,7 @@ private slots:
         QCOMPARE(services.questions[0].cancelButton, QStringLiteral("Cancel"));
         QVERIFY(!services.questions[0].checkbox);
         QVERIFY(std::filesystem::exists(settingsURL() / "Default.ini"));
+        QVERIFY(!launcher.warning());
 
         services.answers.push_back({ true, false });
         launcher.resetSettings();
@@ -62,6 +63,23 @@ private slots:
                 QString::fromStdString((settingsURL() / "DefUser.ini").string()) }));
         QVERIFY(!std::filesystem::exists(settingsURL() / "Default.ini"));
         QCOMPARE(readText(trash() / "DefUser.ini"), defUser);
+        QCOMPARE(launcher.warning(), std::optional<QString>("Settings reset."));
+        QVERIFY(!launcher.error());
+    }
+
+    void resetSettingsThatCannotGoToTheTrashSaysSo()
+    {
+        RecordingServices services;
+        Launcher launcher(services, std::nullopt);
+        writeText(testHome() / ".local" / "share" / "Trash", "a file where the Trash belongs");
+        services.answers.push_back({ true, false });
+        launcher.resetSettings();
+        QVERIFY(std::filesystem::exists(settingsURL() / "Default.ini"));
+        QVERIFY(!launcher.warning());
+        QVERIFY2(launcher.error()
+                && launcher.error()->startsWith(
+                    "Could not reset settings: " + QString::fromStdString((settingsURL() / "Default.ini").string())),
+            qPrintable(launcher.errorValue().toString()));
     }
 
     void resetPadKeepsEverythingElse()
@@ -76,8 +94,10 @@ private slots:
                 "The gamepad buttons and the left stick go back to their default actions. Keyboard and mouse "
                 "bindings and all other settings are kept."));
         QCOMPARE(readText(settingsURL() / "DefUser.ini"), defUser);
+        QVERIFY(!launcher.warning());
         services.answers.push_back({ true, false });
         launcher.resetPad();
+        QCOMPARE(launcher.warning(), std::optional<QString>("Gamepad bindings reset."));
         QCOMPARE(readText(settingsURL() / "DefUser.ini"), std::string("[Engine.Input]\njump=Space\n"));
         QCOMPARE(readText(settingsURL() / "Default.ini"), std::string("[Kelvane]\nSound=1\n"));
         QCOMPARE(launcher.gamepadBindings(), qint64(0));
@@ -89,6 +109,7 @@ private slots:
         Launcher launcher(services, std::nullopt);
         launcher.handle("STEP copy");
         launcher.handle("WARNING w Scratched.");
+        launcher.handle("REPORT https://example.org/report");
         launcher.removeGame(); // cancelled
         QVERIFY(launcher.installed());
         const Confirmation& question = services.questions.at(0);
@@ -103,7 +124,9 @@ private slots:
         services.answers.push_back({ true, false });
         launcher.removeGame();
         QVERIFY(!launcher.installed());
-        QVERIFY(!launcher.edition() && !launcher.warning() && !launcher.error());
+        QVERIFY(!launcher.edition() && !launcher.report() && !launcher.error());
+        QCOMPARE(launcher.warning(),
+            "Game removed; saved games, settings and mods kept in " + QString::fromStdString(gameURL().string()) + ".");
         QCOMPARE(launcher.step(), qint64(-1));
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator(gameURL()))
@@ -125,6 +148,7 @@ private slots:
         QVERIFY(!std::filesystem::exists(gameURL()));
         QVERIFY(std::filesystem::exists(trash() / "game" / "save" / "save0.kv1sav"));
         QVERIFY(!launcher.installed());
+        QCOMPARE(launcher.warning(), std::optional<QString>("Game removed, with its saved games, settings and mods."));
     }
 
     void removeGameReportsATrashThatFails()
@@ -136,6 +160,7 @@ private slots:
         launcher.removeGame();
         QVERIFY(!launcher.installed());
         QVERIFY(launcher.error() && launcher.error()->startsWith("Could not remove the game: "));
+        QVERIFY(!launcher.warning());
         QVERIFY(std::filesystem::exists(gameURL() / "System"));
         QVERIFY(!std::filesystem::exists(gameURL() / ".kv1-installed"));
     }

@@ -303,6 +303,29 @@ private slots:
         launcher.open(logs);
         QVERIFY(std::filesystem::is_directory(logsURL()));
         QCOMPARE(services.opened, QList<QUrl> { logs });
+        QVERIFY(!launcher.warning());
+    }
+
+    // Without an application for it the desktop opens nothing and says nothing; the player is told where
+    // to go by hand, in place of a report link that belonged to an earlier warning.
+    void openThatNoApplicationTakesSaysWhere()
+    {
+        RecordingServices services;
+        services.opens = false;
+        Launcher launcher(services, std::nullopt);
+        launcher.handle("WARNING w Scratched.");
+        launcher.handle("REPORT https://example.org/report");
+        QUrl logs = QUrl::fromLocalFile(QString::fromStdString(logsURL().string()));
+        launcher.open(logs);
+        QCOMPARE(launcher.warning(),
+            "Could not open " + QString::fromStdString(logsURL().string()) + ": no application opens folders.");
+        QVERIFY(!launcher.report());
+        launcher.openLink(QUrl("https://example.org/releases/2.0.0"));
+        QCOMPARE(launcher.warning(),
+            std::optional<QString>(
+                "Could not open https://example.org/releases/2.0.0: no application opens web links."));
+        QCOMPARE(services.opened, (QList<QUrl> { logs, QUrl("https://example.org/releases/2.0.0") }));
+        QVERIFY(!launcher.error());
     }
 };
 

@@ -116,6 +116,22 @@ private slots:
         whenShown([](QWidget* widget) { qobject_cast<QFileDialog*>(widget)->reject(); });
         QVERIFY(services.chooseItems("The game").isEmpty());
     }
+
+    // A desktop without an opener on the path (no xdg-open, no browser named) takes neither a folder nor a
+    // page, and says so to the launcher rather than only on standard error.
+    void openingWithoutAnOpenerFails()
+    {
+        TemporaryFolder emptyPath;
+        QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(emptyPath.path().string()));
+        qunsetenv("DEFAULT_BROWSER");
+        QtPlatformServices services;
+        bool folderOpened = services.open(QUrl::fromLocalFile(QString::fromStdString(emptyPath.path().string())));
+        bool pageOpened = services.open(QUrl("https://example.org/releases/2.0.0"));
+        qputenv("PATH", path);
+        QVERIFY(!folderOpened);
+        QVERIFY(!pageOpened);
+    }
 };
 
 int main(int argc, char** argv)

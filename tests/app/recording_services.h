@@ -18,6 +18,7 @@ public:
     QStringList panelMessages;
     QStringList trashed;
     QList<QUrl> opened;
+    bool opens = true; // whether the desktop has an application for what is opened
     std::vector<AboutPanel> aboutPanels;
     int quitRequests = 0;
 
@@ -41,7 +42,11 @@ public:
         return chosen;
     }
     std::optional<QString> moveToTrash(const QString& path) override;
-    void open(const QUrl& location) override { opened << location; }
+    bool open(const QUrl& location) override
+    {
+        opened << location;
+        return opens;
+    }
     void about(const AboutPanel& panel) override { aboutPanels.push_back(panel); }
     void quit() override { ++quitRequests; }
 };

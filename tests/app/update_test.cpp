@@ -173,9 +173,17 @@ private slots:
         QCOMPARE(describe(launcher.newerValue()),
             "{page:https://example.org/releases/2.0.0 sig:" + m_server.url("/Launcher.zip.sig").toString()
                 + " version:2.0.0 zip:" + m_server.url("/Launcher.zip").toString() + "}");
+        QStringList offers { launcher.updateOffer() };
+        connect(&launcher, &Launcher::updateOfferChanged, this, [&] {
+            if (offers.last() != launcher.updateOffer())
+                offers << launcher.updateOffer();
+        });
         launcher.updateLauncher();
         QVERIFY(launcher.updating());
         QTRY_COMPARE_WITH_TIMEOUT(services.quitRequests, 1, 20000);
+        QCOMPARE(offers,
+            (QStringList { "Kelvane 2.0.0 is available", "Downloading Kelvane 2.0.0\u2026", "Verifying\u2026",
+                "Installing\u2026" }));
         QVERIFY(launcher.updating());
         QVERIFY(!launcher.error());
         QVERIFY(readText(bundle.path() / "Contents" / "Info.plist").find("2.0.0") != std::string::npos);
@@ -279,14 +287,16 @@ private slots:
         QTest::newRow("translocated")
             << "translocated"
             << "Move Kelvane Launcher to the Applications folder, open it from there and try again.";
-        QTest::newRow("signature is an error page")
-            << "sig 404"
-            << "The download is not signed by Kelvane, so it was not installed.";
-        QTest::newRow("signature is a bad-request page")
-            << "sig 400"
-            << "The download is not signed by Kelvane, so it was not installed.";
-        QTest::newRow("signature is a teapot page")
-            << "sig 418"
+        QTest::newRow("signature answered with 404") << "sig 404"
+                                                     << "Download failed: Not Found (HTTP 404)";
+        QTest::newRow("signature answered with 400") << "sig 400"
+                                                     << "Download failed: Bad Request (HTTP 400)";
+        QTest::newRow("signature answered with 418") << "sig 418"
+                                                     << "Download failed: I'm a teapot (HTTP 418)";
+        QTest::newRow("package answered with 500") << "zip 500"
+                                                   << "Download failed: Internal Server Error (HTTP 500)";
+        QTest::newRow("signature is any other text")
+            << "sig text"
             << "The download is not signed by Kelvane, so it was not installed.";
         QTest::newRow("signature larger than 64 MiB") << "sig huge"
                                                       << "Download failed: The answer is larger than 64 MiB";
@@ -318,8 +328,12 @@ private slots:
             m_server.serve("/feed", 200, feed("2.0.1"));
         if (setting == "sig huge")
             m_server.serve("/Launcher.zip.sig", 200, QByteArray(64 * 1024 * 1024 + 1, 's'));
+        else if (setting == "sig text")
+            m_server.serve("/Launcher.zip.sig", 200, "<html><body>Not Found</body></html>");
         else if (setting.startsWith("sig "))
             m_server.serve("/Launcher.zip.sig", setting.mid(4).toInt(), "<html><body>Not Found</body></html>");
+        if (setting == "zip 500")
+            m_server.serve("/Launcher.zip", 500, m_package);
         if (setting == "cut off")
             m_server.serve("/Launcher.zip", HttpServer::Route { 200, m_package, HttpServer::Behaviour::CutOffHalfway });
         if (setting == "silent")
@@ -337,7 +351,7 @@ private slots:
         launcher.updateLauncher();
         QTRY_VERIFY_WITH_TIMEOUT(!launcher.updating() && launcher.error(), 20000);
         QVERIFY2(launcher.error()->startsWith(error), qPrintable(*launcher.error()));
-        if (!error.startsWith("Download failed"))
+        if (!error.endsWith(": "))
             QCOMPARE(*launcher.error(), error);
         bool started = setting != "no sig" && setting != "no key" && setting != "translocated";
         QCOMPARE(log.of("updating"), started ? (QStringList { "true", "false" }) : QStringList {});

@@ -177,7 +177,24 @@ private slots:
         QVERIFY(!fixture.item("whatsNew")->isVisible());
         QVERIFY(!fixture.item("update")->isVisible());
         QVERIFY(!hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Update"));
+        QQuickItem* offer = fixture.item("updateOffer");
+        QCOMPARE(offer->property("text").toString(), QStringLiteral("Downloading Kelvane 2.2.0\u2026"));
         fixture.screenshot("update-installing");
+
+        // The bar follows the update through each step, and offers the release again once it failed.
+        fixture.launcher->cancelUpdate();
+        QTRY_VERIFY(!fixture.launcher->updating());
+        QCOMPARE(offer->property("text").toString(), QStringLiteral("Kelvane 2.2.0 is available"));
+        fixture.feed.serve("/Launcher.zip.sig", 200, QByteArray(88, 'A'));
+        fixture.feed.serve("/Launcher.zip", 200, QByteArray(4096, 'z'));
+        QSignalSpy changes(offer, SIGNAL(textChanged(QString)));
+        press(accessibleNode(fixture.window.get(), QAccessible::Button, "Update"));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.launcher->error(), 20000);
+        QStringList shown;
+        for (const QList<QVariant>& change : changes)
+            shown << change.at(0).toString();
+        QCOMPARE(shown,
+            (QStringList { "Downloading Kelvane 2.2.0\u2026", "Verifying\u2026", "Kelvane 2.2.0 is available" }));
     }
 
     void updateButtonWhileSomethingRuns_data()
