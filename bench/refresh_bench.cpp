@@ -19,9 +19,8 @@ int main(int argc, char** argv)
         if (mod.enabled)
             enabled.push_back(mod.name);
     }
-    std::vector<std::string> notice = kelvane::noticeLines(enabled, kelvane::slotMods(game));
-    notice.insert(notice.end(), refresh.misplaced.begin(), refresh.misplaced.end());
-    std::printf("%zu mods, %zu notice lines, %zu start maps, %zu mods overridden\n", refresh.mods.size(), notice.size(),
+    std::size_t notice = kelvane::noticeLines(enabled, kelvane::slotMods(game)).size() + refresh.misplaced.size();
+    std::printf("%zu mods, %zu notice lines, %zu start maps, %zu mods overridden\n", refresh.mods.size(), notice,
         refresh.startMaps.size(), refresh.overrides.size());
     return 0;
 }

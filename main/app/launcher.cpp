@@ -15,15 +15,19 @@
 namespace kelvane {
 
 Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent)
-    : QObject(parent)
+    : LauncherFields(isInstalled(), toQString(installedEdition()), parent)
     , m_services(services)
     , m_bundle(std::move(bundle))
     , m_setup(new SetupRun(this))
     , m_game(new GameRun(this))
-    , m_installed(isInstalled())
-    , m_edition(toQString(installedEdition()))
     , m_modList(new ModListModel(this))
 {
+    // A row's action changes the list first, so a slower walk of the folders is dropped, then saves it.
+    connect(m_modList, &ModListModel::modsChanged, this, &Launcher::modsChanged);
+    connect(m_modList, &ModListModel::edited, this, [this] {
+        ++m_modsGeneration;
+        saveMods();
+    });
     BundleInfo info = m_bundle ? readBundleInfo(*m_bundle / "Contents" / "Info.plist") : BundleInfo {};
     m_update = new UpdateTask(services, m_bundle, info.version, info.updateKey, this);
     followSetup();
@@ -34,17 +38,6 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
 
 // The game run, going with the launcher, leaves a running game alone.
 Launcher::~Launcher() = default;
-
-QVariant Launcher::errorValue() const { return toVariant(m_error); }
-QVariant Launcher::warningValue() const { return toVariant(m_warning); }
-QVariant Launcher::reportValue() const { return toVariant(m_report); }
-QVariant Launcher::editionValue() const { return toVariant(m_edition); }
-QVariant Launcher::startMapValue() const { return toVariant(m_startMap); }
-
-void Launcher::setStartMapValue(const QVariant& map)
-{
-    setStartMap(map.isValid() && !map.isNull() ? std::optional<QString>(map.toString()) : std::nullopt);
-}
 
 QUrl Launcher::savesURL() const { return toFileUrl(kelvane::savesURL()); }
 QUrl Launcher::logsURL() const { return toFileUrl(kelvane::logsURL()); }
@@ -58,9 +51,9 @@ QStringList Launcher::stepTexts() const
     return texts;
 }
 
-QString Launcher::versionText() const
+QString Launcher::headerTitle() const
 {
-    return m_bundle ? toQString(kelvane::versionText(*m_bundle / "Contents" / "Info.plist")) : QString();
+    return toQString(m_bundle ? kelvane::headerTitle(*m_bundle / "Contents" / "Info.plist") : "Kelvane");
 }
 
 QString Launcher::gameTitle(const QVariant& edition) const
@@ -70,42 +63,6 @@ QString Launcher::gameTitle(const QVariant& edition) const
 }
 
 QString Launcher::credits() const { return toQString(kelvane::credits(toStdString(m_edition), gameURL())); }
-
-// Each setter announces only a real change, so a flood of equal lines costs no redraws.
-void Launcher::setInputs(QList<QUrl> inputs) { assign(m_inputs, std::move(inputs), &Launcher::inputsChanged); }
-
-void Launcher::setError(std::optional<QString> error) { assign(m_error, std::move(error), &Launcher::errorChanged); }
-
-void Launcher::setWarning(std::optional<QString> warning)
-{
-    assign(m_warning, std::move(warning), &Launcher::warningChanged);
-}
-
-void Launcher::setReport(std::optional<QUrl> report) { assign(m_report, std::move(report), &Launcher::reportChanged); }
-
-void Launcher::tell(const QString& line)
-{
-    // A report link belongs to the warning this line replaces.
-    setReport(std::nullopt);
-    setWarning(line);
-}
-
-void Launcher::setInstalled(bool installed) { assign(m_installed, installed, &Launcher::installedChanged); }
-
-void Launcher::setEdition(std::optional<QString> edition)
-{
-    assign(m_edition, std::move(edition), &Launcher::editionChanged);
-}
-
-void Launcher::setStartMap(std::optional<QString> map)
-{
-    assign(m_startMap, std::move(map), &Launcher::startMapChanged);
-}
-
-void Launcher::setModsNotice(QStringList notice)
-{
-    assign(m_modsNotice, std::move(notice), &Launcher::modsNoticeChanged);
-}
 
 QString Launcher::translocatedText()
 {
@@ -154,7 +111,7 @@ bool Launcher::unquarantine()
 
 void Launcher::install()
 {
-    if (m_inputs.isEmpty() || running() || playing() || m_updating)
+    if (!installAllowed())
         return;
     if (!unquarantine())
         return;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/launcher_fields.h"
 #include "app/mod_list_model.h"
 #include "app/platform_services.h"
+#include "app/view_values.h"
 #include "core/mods/mod_list.h"
-#include "core/mods/start_maps.h"
-#include "core/update/releases.h"
+#include "core/window/window_state.h"
 
 #include <QList>
 #include <QObject>
@@ -24,38 +25,25 @@ class GameRun;
 class ModsWatcher;
 class SetupRun;
 class UpdateTask;
-struct ModsRefresh;
 
 // The window's state and every action a user can take. All fields change on the main thread only, each
-// announced by its signal; long work (a setup run, a game, an update) reports back by changing them.
-class Launcher : public QObject {
+// announced by its signal; long work (a setup run, a game, an update) reports back by changing them. The
+// fields it stores are those of LauncherFields; these follow the objects that run the setup, the game
+// and the mod list. The base is named in full so that QML's tools, reading moc's description, find it.
+class Launcher : public kelvane::LauncherFields {
     Q_OBJECT
-    Q_PROPERTY(QList<QUrl> inputs READ inputs NOTIFY inputsChanged)
     Q_PROPERTY(qint64 step READ step NOTIFY stepChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
-    Q_PROPERTY(QVariant warning READ warningValue NOTIFY warningChanged)
-    Q_PROPERTY(QVariant report READ reportValue NOTIFY reportChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
-    Q_PROPERTY(bool installed READ installed NOTIFY installedChanged)
-    Q_PROPERTY(QVariant edition READ editionValue NOTIFY editionChanged)
     Q_PROPERTY(QVariantList mods READ modsValue NOTIFY modsChanged)
-    Q_PROPERTY(QVariantList startMaps READ startMapsValue NOTIFY startMapsChanged)
-    Q_PROPERTY(QVariant startMap READ startMapValue WRITE setStartMapValue NOTIFY startMapChanged)
-    Q_PROPERTY(QStringList modsNotice READ modsNotice NOTIFY modsNoticeChanged)
-    Q_PROPERTY(QVariant newer READ newerValue NOTIFY newerChanged)
-    Q_PROPERTY(bool updating READ updating NOTIFY updatingChanged)
 
     // What the views read beside the fields.
     Q_PROPERTY(QUrl savesURL READ savesURL CONSTANT)
     Q_PROPERTY(QUrl logsURL READ logsURL CONSTANT)
     Q_PROPERTY(QUrl modsURL READ modsURL CONSTANT)
     Q_PROPERTY(QStringList stepTexts READ stepTexts CONSTANT)
-    Q_PROPERTY(QStringList startMapLabels READ startMapLabels NOTIFY startMapsChanged)
     Q_PROPERTY(kelvane::ModListModel* modList READ modList CONSTANT)
-    // One entry per line of modsNotice: the mod fixMod repairs for that line, or "" when it cannot.
-    Q_PROPERTY(QStringList noticeFixes READ noticeFixes NOTIFY noticeFixesChanged)
     // Whether the mods refresh themselves when Mods or Mods.ini change; the window sets it while open.
     Q_PROPERTY(bool watchMods READ watchMods WRITE setWatchMods NOTIFY watchModsChanged)
     // A mod archive is being unpacked.
@@ -71,51 +59,29 @@ public:
     Launcher(PlatformServices& services, std::optional<std::filesystem::path> bundle, QObject* parent = nullptr);
     ~Launcher() override;
 
-    const QList<QUrl>& inputs() const { return m_inputs; }
     qint64 step() const;
     double progress() const;
-    const std::optional<QString>& error() const { return m_error; }
-    const std::optional<QString>& warning() const { return m_warning; }
-    const std::optional<QUrl>& report() const { return m_report; }
     bool running() const;
     bool playing() const;
-    bool installed() const { return m_installed; }
-    const std::optional<QString>& edition() const { return m_edition; }
-    const QStringList& modsNotice() const { return m_modsNotice; }
-    const std::optional<QString>& startMap() const { return m_startMap; }
-    const std::vector<Mod>& mods() const { return m_mods; }
-    const std::vector<StartMap>& startMaps() const { return m_startMaps; }
-    const std::optional<Release>& newer() const { return m_newer; }
-    bool updating() const { return m_updating; }
-    // The optional fields and the lists as QML reads them, null standing for none.
-    QVariant errorValue() const;
-    QVariant warningValue() const;
-    QVariant reportValue() const;
-    QVariant editionValue() const;
+    const std::vector<Mod>& mods() const { return m_modList->mods(); }
+    // mods as QML reads it.
     QVariantList modsValue() const;
-    QVariantList startMapsValue() const;
-    QVariant startMapValue() const;
-    void setStartMapValue(const QVariant& map);
-    QVariant newerValue() const;
     // The installed game's folders that the buttons open, as local-file links.
     QUrl savesURL() const;
     QUrl logsURL() const;
     QUrl modsURL() const;
     // The setup phases' texts, in the order of their numbers in step.
     QStringList stepTexts() const;
-    // The labels of startMaps, in the same order.
-    QStringList startMapLabels() const;
-    // The mods as a list model that follows mods, changed row by row.
+    // The mods as the list model that holds them and their rows' actions, changed row by row.
     ModListModel* modList() const { return m_modList; }
-    const QStringList& noticeFixes() const { return m_noticeFixes; }
     bool watchMods() const { return m_watchMods; }
     // Watching happens only while this is set and the game is installed, and waits while a game runs.
     void setWatchMods(bool watch);
     bool addingMod() const { return m_addingMod; }
     qint64 downloadReceived() const;
     qint64 downloadTotal() const;
-    // " " and the bundle's KelvaneVersion, or "" without one; read from Info.plist on every call.
-    Q_INVOKABLE QString versionText() const;
+    // The header's "Kelvane" with the bundle's KelvaneVersion after it; read from Info.plist on every call.
+    Q_INVOKABLE QString headerTitle() const;
     // The game's title for an edition string; null or undefined stand for no edition.
     Q_INVOKABLE QString gameTitle(const QVariant& edition) const;
     // The about panel's credits for the installed edition.
@@ -174,22 +140,23 @@ public:
     // The views. What the window shows and starts, decided here so that its views only draw and forward.
     Q_PROPERTY(bool setup READ setup NOTIFY viewChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY viewChanged)
-    Q_PROPERTY(QString statusColour READ statusColour NOTIFY viewChanged)
+    Q_PROPERTY(kelvane::tones::Tone statusTone READ statusTone NOTIFY viewChanged)
     Q_PROPERTY(QString updateOffer READ updateOffer NOTIFY updateOfferChanged)
     Q_PROPERTY(bool updateAllowed READ updateAllowed NOTIFY viewChanged)
     Q_PROPERTY(QString updateHelp READ updateHelp NOTIFY viewChanged)
     // The setup card rather than the installed game.
     bool setup() const;
     QString statusText() const;
-    // The name of the theme colour the status is drawn in.
-    QString statusColour() const;
+    tones::Tone statusTone() const;
     // The update bar's line: the newer release on offer, or what its update is doing; empty while there is
     // none.
     QString updateOffer() const;
     bool updateAllowed() const;
     QString updateHelp() const;
-    // An edition's label: "name", and the chip's "word" and "colour" (a theme colour's name).
-    Q_INVOKABLE QVariantMap editionLabel(const QString& edition) const;
+    // The installed edition's label, and any edition's; no edition has the label of "".
+    Q_PROPERTY(kelvane::EditionChipLabel editionChip READ editionChip NOTIFY editionChanged)
+    EditionChipLabel editionChip() const;
+    Q_INVOKABLE kelvane::EditionChipLabel editionLabel(const QString& edition) const;
     // The local files and folders among dragged or dropped locations, in order; the rest are not ours.
     Q_INVOKABLE QList<QUrl> fileLocations(const QList<QUrl>& locations) const;
     // Opens a web page in the browser; other kinds of link (a file, another program's scheme) are refused,
@@ -201,12 +168,11 @@ public:
     // The about panel: the application's name, its version and the credits.
     Q_INVOKABLE void about();
 
-    // The setup card: the inputs' last path components, the input button's label, the four phases as
-    // "text", "symbol", "symbolColour" and "textColour" (theme colour names), and which of the phases,
-    // the bar and the supported-editions note are shown.
+    // The setup card: the inputs' last path components, the input button's label, the four phases, and
+    // which of the phases, the bar and the supported-editions note are shown.
     Q_PROPERTY(QStringList inputNames READ inputNames NOTIFY inputsChanged)
     Q_PROPERTY(QString chooseLabel READ chooseLabel NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList phases READ phases NOTIFY phasesChanged)
+    Q_PROPERTY(QList<kelvane::PhaseRow> phases READ phases NOTIFY phasesChanged)
     Q_PROPERTY(bool phasesShown READ phasesShown NOTIFY phasesChanged)
     Q_PROPERTY(bool progressShown READ progressShown NOTIFY phasesChanged)
     // progress as the bar draws it: announced at most once a frame, however fast the tool reports.
@@ -222,7 +188,7 @@ public:
     Q_PROPERTY(int startMapChoice READ startMapChoice WRITE setStartMapChoice NOTIFY startMapChoiceChanged)
     QStringList inputNames() const;
     QString chooseLabel() const;
-    QVariantList phases() const;
+    QList<PhaseRow> phases() const;
     bool phasesShown() const;
     bool progressShown() const;
     QString installLabel() const;
@@ -235,30 +201,24 @@ public:
     void setStartMapChoice(int choice);
     // A name cut in its middle to fit width in font, its extension kept whole so the kind stays visible.
     Q_INVOKABLE QString shortenedName(const QString& name, const QFont& font, qreal width) const;
-    // A mod row's arrows for its place among the switched-on mods: "shown", "upDimmed", "downDimmed",
-    // "upEnabled", "downEnabled".
-    Q_INVOKABLE QVariantMap modArrows(int position, int switchedOn, bool playing) const;
-    // The "More" menu's entries in order as "key", "text" and "enabled" (a divider has an empty key);
-    // counts the gamepad bindings now, without changing the settings.
-    Q_INVOKABLE QVariantList menuEntries() const;
+    // The "More" menu's entries in order; counts the gamepad bindings now, without changing the settings.
+    Q_INVOKABLE QList<kelvane::MenuChoice> menuEntries() const;
     // Runs the menu entry with that key, when the menu would offer it enabled now.
     Q_INVOKABLE void chooseMenuEntry(const QString& key);
 
-    // The mod tools' views. Whether adding and fixing mods can be used now; the notice as rows of "text", the "fix" mod
-    // fixMod takes (empty for none) and the Fix control's "help"; the update bar while an update runs:
-    // "cancellable" while a transfer can be stopped, "determinate" with the "fraction" received and its
-    // "text" when the server announced a length, the indeterminate indicator otherwise.
+    // The mod tools' views: whether adding and fixing mods can be used now, the Add Mod button's help, the
+    // notice's rows, and the update bar while an update runs.
     Q_PROPERTY(bool modToolsAllowed READ modToolsAllowed NOTIFY viewChanged)
-    Q_PROPERTY(QVariantList noticeRows READ noticeRows NOTIFY noticeRowsChanged)
-    Q_PROPERTY(QVariantMap updateDownload READ updateDownload NOTIFY updateDownloadChanged)
+    Q_PROPERTY(QString addModHelp READ addModHelp CONSTANT)
+    Q_PROPERTY(QList<kelvane::NoticeRow> noticeRows READ noticeRows NOTIFY noticeRowsChanged)
+    Q_PROPERTY(kelvane::UpdateDownload updateDownload READ updateDownload NOTIFY updateDownloadChanged)
     bool modToolsAllowed() const;
-    QVariantList noticeRows() const;
-    QVariantMap updateDownload() const;
+    QString addModHelp() const;
+    QList<NoticeRow> noticeRows() const;
+    UpdateDownload updateDownload() const;
     // The mod archives (.zip and .7z files on this computer) among dropped locations, in order; empty
     // while no mod can be added, so the drop then falls through to the window as a game input.
     Q_INVOKABLE QList<QUrl> modArchives(const QList<QUrl>& locations) const;
-    // A mod row's override hint as "shown", "text" ("overridden: N files") and "help" naming the winners.
-    Q_INVOKABLE QVariantMap overrideNote(int overridden, const QStringList& winners, bool on) const;
 
 signals:
     // Any of the window's values above may have changed.
@@ -266,56 +226,23 @@ signals:
     void phasesChanged();
     void shownProgressChanged();
     void startMapChoiceChanged();
-    void noticeRowsChanged();
     void updateDownloadChanged();
     void updateOfferChanged();
     // The fields.
-    void inputsChanged();
     void stepChanged();
     void progressChanged();
-    void errorChanged();
-    void warningChanged();
-    void reportChanged();
     void runningChanged();
     void playingChanged();
-    void installedChanged();
-    void editionChanged();
     void modsChanged();
-    void startMapsChanged();
-    void startMapChanged();
-    void modsNoticeChanged();
-    void newerChanged();
-    void updatingChanged();
-    void noticeFixesChanged();
     void watchModsChanged();
     void addingModChanged();
     void downloadProgressChanged();
 
 private:
-    // Stores a field's new value and announces it, but only when it really changed.
-    template <typename Value> void assign(Value& field, Value value, void (Launcher::*changed)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*changed)();
-    }
-
-    void setInputs(QList<QUrl> inputs);
-    void setError(std::optional<QString> error);
-    void setWarning(std::optional<QString> warning);
-    void setReport(std::optional<QUrl> report);
-    // One line that answers the player's own action, in the warning banner: the report field holds a link,
-    // not a sentence.
-    void tell(const QString& line);
-    void setInstalled(bool installed);
-    void setEdition(std::optional<QString> edition);
-    void setStartMap(std::optional<QString> map);
-    void setModsNotice(QStringList notice);
     void setMods(std::vector<Mod> mods);
-    void setStartMaps(std::vector<StartMap> maps);
-    void setNewer(std::optional<Release> release);
     void takeModsRefresh(ModsRefresh refresh);
+    // The row of the first mod named name among the first among rows, or -1.
+    int modRow(const QString& name, size_t among) const;
     void refreshModsNotice(const ModsRefresh& refresh);
     void refreshStartMaps(std::vector<StartMap> maps);
     void addNextMod();
@@ -327,6 +254,7 @@ private:
     void followGame();
     void followUpdate();
     void announceViewChanges();
+    WindowState windowState() const;
 
     PlatformServices& m_services;
     std::optional<std::filesystem::path> m_bundle;
@@ -336,24 +264,11 @@ private:
     // The warning this launcher gave about the launch log, taken back once the log can be written again.
     std::optional<QString> m_launchLogWarning;
 
-    QList<QUrl> m_inputs;
-    std::optional<QString> m_error;
-    std::optional<QString> m_warning;
-    std::optional<QUrl> m_report;
-    bool m_installed = false;
-    std::optional<QString> m_edition;
-    std::vector<Mod> m_mods;
-    ModListModel* m_modList; // the rows of m_mods, for the views
-    QStringList m_noticeFixes;
+    ModListModel* m_modList; // the mods
     bool m_watchMods = false;
     ModsWatcher* m_modsWatcher = nullptr; // made when watching is first asked for
     bool m_addingMod = false;
     QList<QUrl> m_modArchives; // waiting to be added
-    std::vector<StartMap> m_startMaps;
-    std::optional<QString> m_startMap;
-    QStringList m_modsNotice;
-    std::optional<Release> m_newer;
-    bool m_updating = false; // whether the update task is past idle, announced when that flips
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
     quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one

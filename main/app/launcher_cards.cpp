@@ -43,35 +43,33 @@ QStringList Launcher::inputNames() const
     return names;
 }
 
-QString Launcher::chooseLabel() const { return toQString(kelvane::chooseLabel(!m_inputs.isEmpty())); }
+QString Launcher::chooseLabel() const { return toQString(kelvane::chooseLabel(windowState())); }
 
-QVariantList Launcher::phases() const
+QList<PhaseRow> Launcher::phases() const
 {
-    QVariantList list;
+    QList<PhaseRow> rows;
+    const WindowState state = windowState();
     for (std::size_t index = 0; index < steps.size(); ++index) {
-        PhaseLook look = phaseLook(static_cast<std::int64_t>(index), step(), running());
-        list << QVariantMap { { "text", toQString(steps[index].text) }, { "symbol", toQString(look.symbol) },
-            { "symbolColour", toQString(look.symbolColour) }, { "textColour", toQString(look.textColour) } };
+        PhaseLook look = phaseLook(static_cast<std::int64_t>(index), state);
+        rows << PhaseRow { toQString(steps[index].text), toQString(look.symbol), toTone(look.symbolTone),
+            toTone(look.textTone) };
     }
-    return list;
+    return rows;
 }
 
-bool Launcher::phasesShown() const { return showsPhases(running(), step()); }
+bool Launcher::phasesShown() const { return showsPhases(windowState()); }
 
-bool Launcher::progressShown() const { return showsProgress(running(), step()); }
+bool Launcher::progressShown() const { return showsProgress(windowState()); }
 
-QString Launcher::installLabel() const { return toQString(kelvane::installLabel(m_installed)); }
+QString Launcher::installLabel() const { return toQString(kelvane::installLabel(windowState())); }
 
-bool Launcher::installAllowed() const
-{
-    return kelvane::installAllowed(!m_inputs.isEmpty(), running(), playing(), m_updating);
-}
+bool Launcher::installAllowed() const { return kelvane::installAllowed(windowState()); }
 
-QString Launcher::installHelp() const { return toQString(kelvane::updateHelp(playing())); }
+QString Launcher::installHelp() const { return toQString(kelvane::updateHelp(windowState())); }
 
-QString Launcher::playLabel() const { return toQString(kelvane::playLabel(playing())); }
+QString Launcher::playLabel() const { return toQString(kelvane::playLabel(windowState())); }
 
-bool Launcher::playAllowed() const { return !playing(); }
+bool Launcher::playAllowed() const { return kelvane::playAllowed(windowState()); }
 
 QStringList Launcher::startMapChoices() const { return QStringList { toQString(normalStart) } + startMapLabels(); }
 
@@ -106,27 +104,19 @@ QString Launcher::shortenedName(const QString& name, const QFont& font, qreal wi
     return shortStem + extension;
 }
 
-QVariantMap Launcher::modArrows(int position, int switchedOn, bool playing) const
+QList<MenuChoice> Launcher::menuEntries() const
 {
-    ModArrows arrows = kelvane::modArrows(position, switchedOn, playing);
-    return { { "shown", arrows.shown }, { "upDimmed", arrows.upDimmed }, { "downDimmed", arrows.downDimmed },
-        { "upEnabled", arrows.upEnabled }, { "downEnabled", arrows.downEnabled } };
-}
-
-QVariantList Launcher::menuEntries() const
-{
-    QVariantList list;
-    for (const MenuEntry& entry : moreMenu({ m_installed, running(), playing(), gamepadBindings() }))
-        list << QVariantMap { { "key", toQString(entry.key) }, { "text", toQString(entry.text) },
-            { "enabled", entry.enabled } };
-    return list;
+    QList<MenuChoice> items;
+    for (const MenuEntry& entry : moreMenu(windowState(), gamepadBindings()))
+        items << MenuChoice { entry.key.empty(), toQString(entry.key), toQString(entry.text), entry.enabled };
+    return items;
 }
 
 void Launcher::chooseMenuEntry(const QString& key)
 {
     if (key.isEmpty())
         return;
-    const std::vector<MenuEntry> entries = moreMenu({ m_installed, running(), playing(), gamepadBindings() });
+    const std::vector<MenuEntry> entries = moreMenu(windowState(), gamepadBindings());
     auto entry = std::find_if(
         entries.begin(), entries.end(), [&](const MenuEntry& offered) { return toQString(offered.key) == key; });
     if (entry == entries.end() || !entry->enabled)

@@ -72,7 +72,8 @@ void Launcher::addNextMod()
 
 void Launcher::chooseMod()
 {
-    for (const QUrl& archive : m_services.chooseItems(QStringLiteral("A mod's .zip or .7z archive")))
+    QString prompt = QStringLiteral("A mod's %1 archive").arg(toQString(modArchiveKinds()));
+    for (const QUrl& archive : m_services.chooseItems(prompt))
         addMod(archive);
 }
 

@@ -30,49 +30,25 @@ std::vector<std::string> enabledNames(const std::vector<Mod>& mods)
 QVariantList Launcher::modsValue() const
 {
     QVariantList list;
-    for (const Mod& mod : m_mods)
+    for (const Mod& mod : mods())
         list << QVariantMap { { "name", toQString(mod.name) }, { "enabled", mod.enabled }, { "missing", mod.missing } };
     return list;
 }
 
-QVariantList Launcher::startMapsValue() const
-{
-    QVariantList list;
-    std::vector<std::string> labels = kelvane::startMapLabels(m_startMaps);
-    for (size_t index = 0; index < m_startMaps.size(); ++index) {
-        list << QVariantMap { { "mod", toQString(m_startMaps[index].mod) },
-            { "map", toQString(m_startMaps[index].map) }, { "label", toQString(labels[index]) } };
-    }
-    return list;
-}
-
-QStringList Launcher::startMapLabels() const { return toStringList(kelvane::startMapLabels(m_startMaps)); }
-
-// The field holds the new list before the rows change, so a view reading mods while it redraws a row
-// already sees it; the field's own announcement comes once the rows are done.
+// The field's announcement comes from the rows, once they are done.
 void Launcher::setMods(std::vector<Mod> mods)
 {
     ++m_modsGeneration;
-    if (mods == m_mods)
-        return;
-    m_mods = std::move(mods);
-    m_modList->setMods(m_mods);
-    emit modsChanged();
-}
-
-void Launcher::setStartMaps(std::vector<StartMap> maps)
-{
-    assign(m_startMaps, std::move(maps), &Launcher::startMapsChanged);
+    m_modList->setMods(std::move(mods));
 }
 
 void Launcher::refreshModsNotice(const ModsRefresh& refresh)
 {
-    std::vector<std::string> lines = noticeLines(enabledNames(m_mods), slotMods(gameURL()));
-    std::vector<std::string> fixes(lines.size());
-    lines.insert(lines.end(), refresh.misplaced.begin(), refresh.misplaced.end());
-    fixes.insert(fixes.end(), refresh.fixes.begin(), refresh.fixes.end());
-    setModsNotice(toStringList(lines));
-    assign(m_noticeFixes, toStringList(fixes), &Launcher::noticeFixesChanged);
+    std::vector<NoticeLine> notice;
+    for (std::string& line : noticeLines(enabledNames(mods()), slotMods(gameURL())))
+        notice.push_back({ std::move(line), std::nullopt });
+    notice.insert(notice.end(), refresh.misplaced.begin(), refresh.misplaced.end());
+    setNotice(std::move(notice));
     m_modList->setOverrides(refresh.overrides);
 }
 
@@ -108,55 +84,35 @@ void Launcher::loadModsAside()
     watcher->setFuture(QtConcurrent::run([game = gameURL()] { return refreshMods(game); }));
 }
 
-void Launcher::updateModsNotice() { refreshModsNotice(refreshMods(gameURL(), m_mods)); }
+void Launcher::updateModsNotice() { refreshModsNotice(refreshMods(gameURL(), mods())); }
 
 // The maps follow Mods.ini, which is what the engine will load, rather than the list on screen.
 void Launcher::updateStartMaps() { refreshStartMaps(addedMaps(gameURL())); }
 
-void Launcher::setMod(const QString& name, bool on)
-{
-    std::string wanted = name.toStdString();
-    auto found = std::find_if(m_mods.begin(), m_mods.end(), [&](const Mod& mod) { return mod.name == wanted; });
-    if (found == m_mods.end())
-        return;
-    std::vector<Mod> mods = m_mods;
-    Mod changed { found->name, on, found->missing };
-    mods.erase(mods.begin() + (found - m_mods.begin()));
-    auto switchedOn = std::count_if(mods.begin(), mods.end(), [](const Mod& mod) { return mod.enabled; });
-    mods.insert(mods.begin() + switchedOn, changed);
-    setMods(std::move(mods));
-    saveMods();
-}
+// By name, the first mod of that name; the rows' own actions know which row is meant.
+void Launcher::setMod(const QString& name, bool on) { m_modList->setEnabled(modRow(name, mods().size()), on); }
 
+// The switched-on mods lead the list, and only they move.
 void Launcher::moveMod(const QString& name, qint64 by)
 {
+    m_modList->move(modRow(name, static_cast<size_t>(m_modList->enabledCount())), by);
+}
+
+int Launcher::modRow(const QString& name, size_t among) const
+{
     std::string wanted = name.toStdString();
-    auto switchedOn = std::count_if(m_mods.begin(), m_mods.end(), [](const Mod& mod) { return mod.enabled; });
-    qint64 position = -1;
-    for (qint64 index = 0; index < switchedOn; ++index) {
-        if (m_mods[static_cast<size_t>(index)].name == wanted) {
-            position = index;
-            break;
-        }
-    }
-    if (position < 0 || by < -switchedOn || by > switchedOn)
-        return;
-    qint64 target = position + by;
-    if (target < 0 || target >= switchedOn)
-        return;
-    std::vector<Mod> mods = m_mods;
-    std::swap(mods[static_cast<size_t>(position)], mods[static_cast<size_t>(target)]);
-    setMods(std::move(mods));
-    saveMods();
+    auto end = mods().begin() + static_cast<std::ptrdiff_t>(among);
+    auto found = std::find_if(mods().begin(), end, [&](const Mod& mod) { return mod.name == wanted; });
+    return found == end ? -1 : static_cast<int>(found - mods().begin());
 }
 
 void Launcher::saveMods()
 {
-    std::optional<Failure> refusal = saveEnabledMods(gameURL(), enabledNames(m_mods));
+    std::optional<Failure> refusal = saveEnabledMods(gameURL(), enabledNames(mods()));
     if (refusal)
         setError(QStringLiteral("Could not save the mod list: ") + toQString(refusal->reason));
     noteModsSeen();
-    ModsRefresh refresh = refreshMods(gameURL(), m_mods);
+    ModsRefresh refresh = refreshMods(gameURL(), mods());
     refreshModsNotice(refresh);
     // After a good write Mods.ini lists exactly the switched-on mods on screen, so the walk is shared;
     // after a failed one the file still holds the old choice.

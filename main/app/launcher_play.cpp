@@ -7,7 +7,7 @@ namespace kelvane {
 void Launcher::play()
 {
     loadMods();
-    if (auto missing = missingText(m_mods)) {
+    if (auto missing = missingText(mods())) {
         setError(toQString(*missing));
         return;
     }
@@ -32,6 +32,7 @@ bool Launcher::playing() const { return m_game->state() == GameRun::State::Playi
 
 void Launcher::followGame()
 {
+    connect(m_game, &GameRun::stateChanged, this, [this] { m_modList->setPlaying(playing()); });
     connect(m_game, &GameRun::stateChanged, this, &Launcher::playingChanged);
     connect(m_game, &GameRun::startFailed, this, [this](const QString& reason) { setError(reason); });
     connect(m_game, &GameRun::exited, this, [this](const std::optional<QString>& failure) {

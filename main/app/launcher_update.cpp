@@ -5,19 +5,6 @@
 
 namespace kelvane {
 
-QVariant Launcher::newerValue() const
-{
-    if (!m_newer)
-        return {};
-    return QVariantMap { { "version", toQString(m_newer->version) }, { "page", toUrl(m_newer->page) },
-        { "zip", toUrlVariant(m_newer->zip) }, { "sig", toUrlVariant(m_newer->sig) } };
-}
-
-void Launcher::setNewer(std::optional<Release> release)
-{
-    assign(m_newer, std::move(release), &Launcher::newerChanged);
-}
-
 void Launcher::setNetworkTimeout(std::chrono::milliseconds timeout) { m_update->setTimeout(timeout); }
 
 qint64 Launcher::downloadReceived() const { return m_update->received(); }

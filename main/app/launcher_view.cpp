@@ -2,6 +2,7 @@
 #include "app/qt_conversions.h"
 #include "core/game/locations.h"
 #include "core/mods/mod_install.h"
+#include "core/update/bundle_info.h"
 #include "core/window/window_state.h"
 
 #include <QTimer>
@@ -11,16 +12,15 @@ namespace kelvane {
 
 void Launcher::announceViewChanges()
 {
-    for (auto field : { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged,
+    using Fields = std::initializer_list<void (Launcher::*)()>;
+    for (auto field : Fields { &Launcher::inputsChanged, &Launcher::runningChanged, &Launcher::playingChanged,
              &Launcher::installedChanged, &Launcher::updatingChanged, &Launcher::addingModChanged })
         connect(this, field, this, &Launcher::viewChanged);
-    for (auto field : { &Launcher::stepChanged, &Launcher::runningChanged })
+    for (auto field : Fields { &Launcher::stepChanged, &Launcher::runningChanged })
         connect(this, field, this, &Launcher::phasesChanged);
-    for (auto field : { &Launcher::startMapChanged, &Launcher::startMapsChanged })
+    for (auto field : Fields { &Launcher::startMapChanged, &Launcher::startMapsChanged })
         connect(this, field, this, &Launcher::startMapChoiceChanged);
-    for (auto field : { &Launcher::modsNoticeChanged, &Launcher::noticeFixesChanged })
-        connect(this, field, this, &Launcher::noticeRowsChanged);
-    for (auto field : { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
+    for (auto field : Fields { &Launcher::downloadProgressChanged, &Launcher::updatingChanged })
         connect(this, field, this, &Launcher::updateDownloadChanged);
     // A tool may report a million fractions a second; the bar needs one a frame, and a binding
     // re-evaluated per line would keep the window from painting.
@@ -34,21 +34,27 @@ void Launcher::announceViewChanges()
     });
 }
 
-bool Launcher::setup() const { return showsSetup(m_installed, running(), !m_inputs.isEmpty()); }
+WindowState Launcher::windowState() const
+{
+    return { m_installed, running(), playing(), m_updating, !m_inputs.isEmpty(), m_addingMod, step() };
+}
 
-QString Launcher::statusText() const { return toQString(statusRow(running(), playing(), m_installed).text); }
+bool Launcher::setup() const { return showsSetup(windowState()); }
 
-QString Launcher::statusColour() const { return toQString(statusRow(running(), playing(), m_installed).colour); }
+QString Launcher::statusText() const { return toQString(statusRow(windowState()).text); }
 
-bool Launcher::updateAllowed() const { return !running() && !playing(); }
+tones::Tone Launcher::statusTone() const { return toTone(statusRow(windowState()).tone); }
 
-QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(playing())); }
+bool Launcher::updateAllowed() const { return kelvane::updateAllowed(windowState()); }
 
-QVariantMap Launcher::editionLabel(const QString& edition) const
+QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(windowState())); }
+
+EditionChipLabel Launcher::editionChip() const { return editionLabel(m_edition.value_or(QString())); }
+
+EditionChipLabel Launcher::editionLabel(const QString& edition) const
 {
     EditionLabel label = kelvane::editionLabel(edition.toStdString());
-    return { { "name", toQString(label.name) }, { "word", toQString(label.chip.text) },
-        { "colour", toQString(label.chip.colour) } };
+    return { toQString(label.name), toQString(label.chip.text), toTone(label.chip.tone) };
 }
 
 QList<QUrl> Launcher::fileLocations(const QList<QUrl>& locations) const
@@ -84,7 +90,9 @@ void Launcher::shown()
 void Launcher::about()
 {
     // The panel shows the bundle's own version, as the header does, and none when Info.plist names none.
-    m_services.about({ QStringLiteral("Kelvane Launcher"), versionText().trimmed(), credits() });
+    std::optional<std::string> version
+        = m_bundle ? bundleVersion(*m_bundle / "Contents" / "Info.plist") : std::optional<std::string>();
+    m_services.about({ QStringLiteral("Kelvane Launcher"), toQString(version.value_or("")).trimmed(), credits() });
 }
 
 } // namespace kelvane

@@ -3,78 +3,8 @@
 #include "app/qt_conversions.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace kelvane {
-
-namespace {
-
-// Mods.ini may switch on one name twice, so a name alone does not tell rows apart; its count among the
-// rows of that name above it does.
-std::vector<std::string> rowKeys(const std::vector<Mod>& mods)
-{
-    std::unordered_map<std::string, int> seen;
-    std::vector<std::string> keys;
-    keys.reserve(mods.size());
-    for (const Mod& mod : mods) {
-        std::string key = mod.name;
-        key += '\0';
-        key += std::to_string(seen[mod.name]++);
-        keys.push_back(std::move(key));
-    }
-    return keys;
-}
-
-std::vector<int> switchedOnPositions(const std::vector<Mod>& mods)
-{
-    std::vector<int> positions;
-    positions.reserve(mods.size());
-    int next = 0;
-    for (const Mod& mod : mods)
-        positions.push_back(mod.enabled ? next++ : -1);
-    return positions;
-}
-
-// Which entries of sequence form one longest strictly increasing run (not necessarily adjacent).
-std::vector<bool> longestIncreasing(const std::vector<size_t>& sequence)
-{
-    std::vector<size_t> tails; // per run length, the entry ending the run with the smallest last value
-    std::vector<std::ptrdiff_t> previous(sequence.size(), -1);
-    for (size_t entry = 0; entry < sequence.size(); ++entry) {
-        auto place = std::lower_bound(tails.begin(), tails.end(), sequence[entry],
-            [&](size_t tail, size_t value) { return sequence[tail] < value; });
-        if (place != tails.begin())
-            previous[entry] = static_cast<std::ptrdiff_t>(*(place - 1));
-        if (place == tails.end())
-            tails.push_back(entry);
-        else
-            *place = entry;
-    }
-    std::vector<bool> inside(sequence.size(), false);
-    for (std::ptrdiff_t entry = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); entry >= 0;
-         entry = previous[static_cast<size_t>(entry)])
-        inside[static_cast<size_t>(entry)] = true;
-    return inside;
-}
-
-// Moves the element at from to just before the element at before, both counted before the move.
-template <typename Value> void moveElement(std::vector<Value>& values, int from, int before)
-{
-    auto start = values.begin();
-    if (from < before)
-        std::rotate(start + from, start + from + 1, start + before);
-    else
-        std::rotate(start + before, start + from, start + from + 1);
-}
-
-template <typename Value>
-void insertElements(std::vector<Value>& values, int at, const std::vector<Value>& from, int first, int count)
-{
-    values.insert(values.begin() + at, from.begin() + first, from.begin() + first + count);
-}
-
-} // namespace
 
 ModListModel::ModListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -86,14 +16,23 @@ int ModListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_mods.size());
 }
 
+ModArrows ModListModel::arrows(int row) const
+{
+    return modArrows(m_positions[static_cast<size_t>(row)], m_enabledCount, m_playing);
+}
+
 QVariant ModListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Mod& mod = m_mods[static_cast<size_t>(index.row())];
+    auto found = m_overrides.find(mod.name);
+    int overridden = found == m_overrides.end() ? 0 : static_cast<int>(found->second.files);
+    bool overrideShown = mod.enabled && overridden > 0;
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
+    case AccessibleNameRole:
         return toQString(mod.name);
     case EnabledRole:
         return mod.enabled;
@@ -102,17 +41,31 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
     case PositionRole:
         return m_positions[static_cast<size_t>(index.row())];
     case OverriddenRole:
-    case WinnersRole: {
-        auto found = m_overrides.find(mod.name);
-        if (role == OverriddenRole)
-            return found == m_overrides.end() ? 0 : static_cast<int>(found->second.files);
-        QStringList winners;
-        if (found != m_overrides.end()) {
-            for (const std::string& winner : found->second.winners)
-                winners << toQString(winner);
-        }
-        return winners;
-    }
+        return overridden;
+    case WinnersRole:
+        return found == m_overrides.end() ? QStringList() : toStringList(found->second.winners);
+    case SwitchUsableRole:
+        return !m_playing;
+    case ArrowsShownRole:
+        return arrows(index.row()).shown;
+    case UpDimmedRole:
+        return arrows(index.row()).upDimmed;
+    case DownDimmedRole:
+        return arrows(index.row()).downDimmed;
+    case UpEnabledRole:
+        return arrows(index.row()).upEnabled;
+    case DownEnabledRole:
+        return arrows(index.row()).downEnabled;
+    case OverrideShownRole:
+        return overrideShown;
+    case OverrideTextRole:
+        if (!overrideShown)
+            return QString();
+        return overridden == 1 ? QStringLiteral("overridden: 1 file")
+                               : QStringLiteral("overridden: %1 files").arg(overridden);
+    case AccessibleDescriptionRole:
+        return overrideShown ? QStringLiteral("Overridden by ") + toQString(joinedAsList(found->second.winners))
+                             : QString();
     default:
         return {};
     }
@@ -121,7 +74,70 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> ModListModel::roleNames() const
 {
     return { { NameRole, "name" }, { EnabledRole, "enabled" }, { MissingRole, "missing" }, { PositionRole, "position" },
-        { OverriddenRole, "overridden" }, { WinnersRole, "winners" } };
+        { OverriddenRole, "overridden" }, { WinnersRole, "winners" }, { SwitchUsableRole, "switchUsable" },
+        { ArrowsShownRole, "arrowsShown" }, { UpDimmedRole, "upDimmed" }, { DownDimmedRole, "downDimmed" },
+        { UpEnabledRole, "upEnabled" }, { DownEnabledRole, "downEnabled" }, { OverrideShownRole, "overrideShown" },
+        { OverrideTextRole, "overrideText" }, { AccessibleNameRole, "accessibleName" },
+        { AccessibleDescriptionRole, "accessibleDescription" } };
+}
+
+void ModListModel::setPlaying(bool playing)
+{
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), { SwitchUsableRole, UpEnabledRole, DownEnabledRole });
+}
+
+void ModListModel::switchMod(int row, bool on)
+{
+    if (!m_playing)
+        setEnabled(row, on);
+}
+
+void ModListModel::moveUp(int row)
+{
+    if (row >= 0 && row < rowCount() && arrows(row).upEnabled)
+        move(row, -1);
+}
+
+void ModListModel::moveDown(int row)
+{
+    if (row >= 0 && row < rowCount() && arrows(row).downEnabled)
+        move(row, 1);
+}
+
+void ModListModel::setEnabled(int row, bool on)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    std::vector<Mod> mods = m_mods;
+    Mod changed = mods[static_cast<size_t>(row)];
+    changed.enabled = on;
+    mods.erase(mods.begin() + row);
+    auto switchedOn = std::count_if(mods.begin(), mods.end(), [](const Mod& mod) { return mod.enabled; });
+    mods.insert(mods.begin() + switchedOn, std::move(changed));
+    take(std::move(mods));
+}
+
+void ModListModel::move(int row, qint64 by)
+{
+    // The switched-on mods lead the list, so a row's place among them is its row.
+    if (row < 0 || row >= m_enabledCount || by < -m_enabledCount || by > m_enabledCount)
+        return;
+    qint64 target = row + by;
+    if (target < 0 || target >= m_enabledCount)
+        return;
+    std::vector<Mod> mods = m_mods;
+    std::swap(mods[static_cast<size_t>(row)], mods[static_cast<size_t>(target)]);
+    take(std::move(mods));
+}
+
+void ModListModel::take(std::vector<Mod> mods)
+{
+    setMods(std::move(mods));
+    emit edited();
 }
 
 void ModListModel::setOverrides(const std::vector<ModOverride>& overrides)
@@ -139,119 +155,10 @@ void ModListModel::setOverrides(const std::vector<ModOverride>& overrides)
             changed.push_back(static_cast<int>(row));
     }
     m_overrides = std::move(taken);
-    for (int row : changed)
-        emit dataChanged(index(row), index(row), { OverriddenRole, WinnersRole });
-}
-
-void ModListModel::setMods(std::vector<Mod> mods)
-{
-    std::vector<std::string> keys = rowKeys(mods);
-    std::vector<int> positions = switchedOnPositions(mods);
-    removeRowsNotIn(keys);
-    arrange(mods, keys, positions);
-
-    // Every row now stands where it belongs; what is left is telling which rows show other values.
-    int changedFrom = -1;
-    int rows = static_cast<int>(mods.size());
-    for (int row = 0; row <= rows; ++row) {
-        auto at = static_cast<size_t>(row);
-        if (row < rows && (m_mods[at] != mods[at] || m_positions[at] != positions[at])) {
-            m_mods[at] = std::move(mods[at]);
-            m_positions[at] = positions[at];
-            if (changedFrom < 0)
-                changedFrom = row;
-        } else if (changedFrom >= 0) {
-            emit dataChanged(index(changedFrom), index(row - 1));
-            changedFrom = -1;
-        }
+    for (int row : changed) {
+        emit dataChanged(index(row), index(row),
+            { OverriddenRole, WinnersRole, OverrideShownRole, OverrideTextRole, AccessibleDescriptionRole });
     }
-
-    int enabled
-        = static_cast<int>(std::count_if(m_mods.begin(), m_mods.end(), [](const Mod& mod) { return mod.enabled; }));
-    if (enabled != m_enabledCount) {
-        m_enabledCount = enabled;
-        emit enabledCountChanged();
-    }
-}
-
-void ModListModel::removeRowsNotIn(const std::vector<std::string>& keep)
-{
-    std::unordered_set<std::string> kept(keep.begin(), keep.end());
-    for (int last = rowCount() - 1; last >= 0;) {
-        if (kept.contains(m_keys[static_cast<size_t>(last)])) {
-            --last;
-            continue;
-        }
-        int first = last;
-        while (first > 0 && !kept.contains(m_keys[static_cast<size_t>(first - 1)]))
-            --first;
-        beginRemoveRows(QModelIndex(), first, last);
-        m_mods.erase(m_mods.begin() + first, m_mods.begin() + last + 1);
-        m_positions.erase(m_positions.begin() + first, m_positions.begin() + last + 1);
-        m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
-        endRemoveRows();
-        last = first - 1;
-    }
-}
-
-// The rows that already stand in the new order among themselves (the longest such run) stay where they
-// are. Going up from the bottom of the new list, every other row is put just before the row that
-// follows it there, which is already in its final place; rows new to the list are inserted the same way.
-void ModListModel::arrange(
-    const std::vector<Mod>& mods, const std::vector<std::string>& keys, const std::vector<int>& positions)
-{
-    std::unordered_map<std::string, size_t> target;
-    for (size_t row = 0; row < keys.size(); ++row)
-        target.emplace(keys[row], row);
-    std::vector<size_t> sequence;
-    for (const std::string& key : m_keys)
-        sequence.push_back(target.at(key));
-    std::vector<bool> inOrder = longestIncreasing(sequence);
-    std::unordered_set<std::string> staying;
-    std::unordered_set<std::string> present(m_keys.begin(), m_keys.end());
-    for (size_t row = 0; row < m_keys.size(); ++row) {
-        if (inOrder[row])
-            staying.insert(m_keys[row]);
-    }
-
-    auto rowOf = [this](const std::string& key) {
-        return static_cast<int>(std::find(m_keys.begin(), m_keys.end(), key) - m_keys.begin());
-    };
-    for (int row = static_cast<int>(keys.size()) - 1; row >= 0;) {
-        const std::string& key = keys[static_cast<size_t>(row)];
-        if (staying.contains(key)) {
-            --row;
-            continue;
-        }
-        int before = row + 1 < static_cast<int>(keys.size()) ? rowOf(keys[static_cast<size_t>(row) + 1]) : rowCount();
-        if (present.contains(key)) {
-            moveRowBefore(rowOf(key), before);
-            --row;
-        } else {
-            // A run of new rows goes in at once.
-            int first = row;
-            while (first > 0 && !present.contains(keys[static_cast<size_t>(first - 1)]))
-                --first;
-            int count = row - first + 1;
-            beginInsertRows(QModelIndex(), before, before + count - 1);
-            insertElements(m_mods, before, mods, first, count);
-            insertElements(m_positions, before, positions, first, count);
-            insertElements(m_keys, before, keys, first, count);
-            endInsertRows();
-            row = first - 1;
-        }
-    }
-}
-
-void ModListModel::moveRowBefore(int from, int before)
-{
-    if (before == from || before == from + 1)
-        return;
-    beginMoveRows(QModelIndex(), from, from, QModelIndex(), before);
-    moveElement(m_mods, from, before);
-    moveElement(m_positions, from, before);
-    moveElement(m_keys, from, before);
-    endMoveRows();
 }
 
 } // namespace kelvane

@@ -93,7 +93,8 @@ FieldLog::FieldLog(QObject* watched)
     const QMetaObject* meta = watched->metaObject();
     QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("changed()"));
     // Several values may share one signal; each signal is heard once and logs every value it announces.
-    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
+    // The watched object's properties include those of its own bases, all but QObject's.
+    for (int index = QObject::staticMetaObject.propertyCount(); index < meta->propertyCount(); ++index) {
         if (meta->property(index).hasNotifySignal())
             connect(watched, meta->property(index).notifySignal(), this, slot, Qt::UniqueConnection);
     }
@@ -112,7 +113,7 @@ QStringList FieldLog::of(const QString& field) const
 void FieldLog::changed()
 {
     const QMetaObject* meta = m_watched->metaObject();
-    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
+    for (int index = QObject::staticMetaObject.propertyCount(); index < meta->propertyCount(); ++index) {
         QMetaProperty property = meta->property(index);
         if (property.notifySignalIndex() == senderSignalIndex())
             entries << QString::fromLatin1(property.name()) + "=" + describe(property.read(m_watched));

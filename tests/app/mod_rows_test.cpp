@@ -59,15 +59,41 @@ public:
     }
 
 private:
+    // The row as the table reads it, then the rest of what a row shows.
     QString describeRow(int row) const
+    {
+        return describe(row, { "name", "enabled", "missing", "position" }) + " " + shown(row);
+    }
+    QString describe(int row, std::initializer_list<const char*> roles) const
     {
         QModelIndex index = m_model.index(row);
         QHash<int, QByteArray> names = m_model.roleNames();
         QStringList values;
-        for (const char* role : { "name", "enabled", "missing", "position" })
+        for (const char* role : roles)
             values << m_model.data(index, names.key(role)).toString();
         return values.join(' ');
     }
+
+public:
+    // Switch usable, arrows shown, up and down dimmed, up and down enabled, as letters (S, A, ^, v, U, D)
+    // or "-"; then the override note and the accessible name and description.
+    QString shown(int row) const
+    {
+        QModelIndex index = m_model.index(row);
+        QString flags;
+        for (auto [role, letter] :
+            std::initializer_list<std::pair<int, char>> { { ModListModel::SwitchUsableRole, 'S' },
+                { ModListModel::ArrowsShownRole, 'A' }, { ModListModel::UpDimmedRole, '^' },
+                { ModListModel::DownDimmedRole, 'v' }, { ModListModel::UpEnabledRole, 'U' },
+                { ModListModel::DownEnabledRole, 'D' }, { ModListModel::OverrideShownRole, 'O' } })
+            flags += m_model.data(index, role).toBool() ? QChar(letter) : QChar('-');
+        return QStringList { flags, m_model.data(index, ModListModel::OverrideTextRole).toString(),
+            m_model.data(index, ModListModel::AccessibleNameRole).toString(),
+            m_model.data(index, ModListModel::AccessibleDescriptionRole).toString() }
+            .join('|');
+    }
+
+private:
     void reread(int first, int end)
     {
         for (int row = first; row < end; ++row)
@@ -160,8 +186,81 @@ private slots:
         ModListModel model;
         model.setMods(modsFrom("A+ Gone! B- C-"));
         QCOMPARE(ViewedRows(model).current(),
-            QStringList({ "A true false 0", "Gone true true 1", "B false false -1", "C false false -1" }));
+            QStringList({ "A true false 0 SA^--D-||A|", "Gone true true 1 SA-vU--||Gone|",
+                "B false false -1 S-^v---||B|", "C false false -1 S-^v---||C|" }));
         QCOMPARE(model.enabledCount(), 2);
+    }
+
+    // What a row shows while the game plays, and of the overrides; each change is announced for the rows
+    // it touches.
+    void playingAndOverridesReachTheRows()
+    {
+        ModListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setMods(modsFrom("A+ B+ C+ D-"));
+        ViewedRows view(model);
+        model.setPlaying(true);
+        QCOMPARE(view.rows, view.current());
+        QCOMPARE(view.shown(1), QStringLiteral("-A-----||B|"));
+        QCOMPARE(view.shown(3), QStringLiteral("--^v---||D|"));
+        model.setPlaying(false);
+        QCOMPARE(view.shown(1), QStringLiteral("SA--UD-||B|"));
+
+        model.setOverrides({ { "A", 1, { "C" } }, { "B", 3, { "C", "D" } }, { "D", 2, { "A" } } });
+        QCOMPARE(view.rows, view.current());
+        QCOMPARE(view.shown(0), QStringLiteral("SA^--DO|overridden: 1 file|A|Overridden by C"));
+        QCOMPARE(view.shown(1), QStringLiteral("SA--UDO|overridden: 3 files|B|Overridden by C and D"));
+        // A mod that is off shows no note, whatever it would override.
+        QCOMPARE(view.shown(3), QStringLiteral("S-^v---||D|"));
+        model.setOverrides({});
+        QCOMPARE(view.rows, view.current());
+        QCOMPARE(view.shown(1), QStringLiteral("SA--UD-||B|"));
+    }
+
+    // The rows' actions change the list only as their controls offer it, and each change taken is
+    // announced as an edit to be saved.
+    void rowActionsAsTheRowsOfferThem_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("switch on") << "on" << 3 << false << "A+ B+ C+ D+";
+        QTest::newRow("switch off") << "off" << 0 << false << "B+ C+ A- D-";
+        QTest::newRow("switch while playing") << "on" << 3 << true << "";
+        QTest::newRow("switch past the end") << "on" << 4 << false << "";
+        QTest::newRow("up") << "up" << 1 << false << "B+ A+ C+ D-";
+        QTest::newRow("up from the top") << "up" << 0 << false << "";
+        QTest::newRow("down") << "down" << 1 << false << "A+ C+ B+ D-";
+        QTest::newRow("down from the last on") << "down" << 2 << false << "";
+        QTest::newRow("down while playing") << "down" << 0 << true << "";
+        QTest::newRow("up on a mod that is off") << "up" << 3 << false << "";
+        QTest::newRow("no row") << "down" << -1 << false << "";
+    }
+
+    void rowActionsAsTheRowsOfferThem()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, row);
+        QFETCH(bool, playing);
+        QFETCH(QString, after);
+        ModListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setMods(modsFrom("A+ B+ C+ D-"));
+        model.setPlaying(playing);
+        ViewedRows view(model);
+        QSignalSpy edited(&model, &ModListModel::edited);
+        QSignalSpy changed(&model, &ModListModel::modsChanged);
+        if (action == "on" || action == "off")
+            model.switchMod(row, action == "on");
+        else if (action == "up")
+            model.moveUp(row);
+        else
+            model.moveDown(row);
+        QVERIFY(model.mods() == modsFrom(after.isEmpty() ? "A+ B+ C+ D-" : after));
+        QCOMPARE(edited.size(), after.isEmpty() ? 0 : 1);
+        QCOMPARE(changed.size(), after.isEmpty() ? 0 : 1);
+        QCOMPARE(view.rows, view.current());
     }
 
     // One click in a long list changes the rows it touches; the list is never rebuilt.
@@ -206,7 +305,7 @@ private slots:
         QCOMPARE(resets.size() + layouts.size() + inserted.size() + removed.size(), 0);
         QVERIFY(model.mods() == launcher.mods());
         QCOMPARE(view.rows, view.current());
-        QCOMPARE(view.rows[498], QStringLiteral("Mod0700 true false 498"));
+        QCOMPARE(view.rows[498], QStringLiteral("Mod0700 true false 498 SA--UD-||Mod0700|"));
     }
 };
 

@@ -42,6 +42,15 @@ QUrl fileUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QSt
 // Longer than a burst takes to settle, so a refresh that was going to come has come.
 void waitPastSettling() { QTest::qWait(static_cast<int>(ModsWatcher::settleTime.count()) * 3); }
 
+// The mod each notice line's fix repairs, "" for a line it cannot.
+QStringList noticeFixes(const Launcher& launcher)
+{
+    QStringList fixes;
+    for (const NoticeLine& line : launcher.notice())
+        fixes << QString::fromStdString(line.fix.value_or(""));
+    return fixes;
+}
+
 } // namespace
 
 class ModToolsTest : public QObject {
@@ -301,19 +310,19 @@ private slots:
         Launcher launcher(services, std::nullopt);
         launcher.loadMods();
         QCOMPARE(launcher.modsNotice().size(), 3);
-        QCOMPARE(launcher.noticeFixes(), (QStringList { "", "Hats", "Capes" }));
+        QCOMPARE(noticeFixes(launcher), (QStringList { "", "Hats", "Capes" }));
 
         launcher.fixMod("Hats");
         QVERIFY(!launcher.error());
         QVERIFY(std::filesystem::exists(modsURL() / "Hats" / "System" / "a.u"));
         QCOMPARE(launcher.modsNotice().size(), 2);
-        QCOMPARE(launcher.noticeFixes(), (QStringList { "", "Capes" }));
+        QCOMPARE(noticeFixes(launcher), (QStringList { "", "Capes" }));
 
         launcher.fixMod("Capes");
         QCOMPARE(describe(launcher.errorValue()),
             "Could not fix Capes: " + QString::fromStdString((modsURL() / "Capes" / "maps").string())
                 + ": File exists.");
-        QCOMPARE(launcher.noticeFixes(), (QStringList { "", "Capes" }));
+        QCOMPARE(noticeFixes(launcher), (QStringList { "", "Capes" }));
     }
 
     // The rows tell how many of a mod's files a lower mod overrides, and which mods win them.

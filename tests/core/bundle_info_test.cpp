@@ -90,24 +90,24 @@ TEST(BundleInfoReading, TheBuiltBundleCarriesTheProjectVersionAndTheConfiguredKe
     EXPECT_EQ(info.updateKey, configured.empty() ? std::nullopt : decodeBase64(configured));
 }
 
-TEST(VersionText, IsASpaceAndTheVersionStringOrNothing)
+TEST(HeaderTitle, IsKelvaneAndTheVersionStringWhenThereIsOne)
 {
     struct Case {
         std::optional<std::string> file;
         std::string text;
     };
     for (const Case& item : {
-             Case { xmlPlist("<key>KelvaneVersion</key><string>2.1.0</string>\n"), " 2.1.0" },
-             Case { xmlPlist("<key>KelvaneVersion</key><string></string>\n"), " " },
-             Case { xmlPlist("<key>KelvaneVersion</key><integer>3</integer>\n"), "" },
-             Case { xmlPlist("<key>CFBundleName</key><string>Kelvane Launcher</string>\n"), "" },
-             Case { "not a property list", "" },
-             Case { std::nullopt, "" },
+             Case { xmlPlist("<key>KelvaneVersion</key><string>2.1.0</string>\n"), "Kelvane 2.1.0" },
+             Case { xmlPlist("<key>KelvaneVersion</key><string></string>\n"), "Kelvane " },
+             Case { xmlPlist("<key>KelvaneVersion</key><integer>3</integer>\n"), "Kelvane" },
+             Case { xmlPlist("<key>CFBundleName</key><string>Kelvane Launcher</string>\n"), "Kelvane" },
+             Case { "not a property list", "Kelvane" },
+             Case { std::nullopt, "Kelvane" },
          }) {
         kelvane::testing::TemporaryFolder folder;
         if (item.file)
             folder.write("Info.plist", *item.file);
-        EXPECT_EQ(versionText(folder / "Info.plist"), item.text) << item.file.value_or("(no file)");
+        EXPECT_EQ(headerTitle(folder / "Info.plist"), item.text) << item.file.value_or("(no file)");
     }
 }
 

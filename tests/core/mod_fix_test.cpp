@@ -119,8 +119,9 @@ TEST_F(ModFix, TheRefreshNamesTheFixableLines)
     m_game.write("Mods/Docs/Extra/a.txt", "x");
     m_game.write("KelvaneData/Mods.ini", "[Mods]\nEnabled=Docs\nEnabled=Hats\n");
     ModsRefresh refresh = refreshMods(m_game.path());
-    EXPECT_EQ(refresh.misplaced.size(), 2u);
-    EXPECT_EQ(refresh.fixes, (std::vector<std::string> { "", "Hats" }));
+    ASSERT_EQ(refresh.misplaced.size(), 2u);
+    EXPECT_EQ(refresh.misplaced[0].fix, std::nullopt);
+    EXPECT_EQ(refresh.misplaced[1].fix, "Hats");
 }
 
 } // namespace

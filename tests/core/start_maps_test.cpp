@@ -150,8 +150,9 @@ TEST_F(AddedMaps, OneRefreshGivesTheListTheNoticeAndTheMaps)
     ModsRefresh refresh = refreshMods(m_game.path());
     EXPECT_EQ(refresh.mods, (std::vector<Mod> { { "Hats", true, false } }));
     EXPECT_EQ(refresh.misplaced,
-        (std::vector<std::string> { "1 file of Hats is not in a game folder (System, Maps, ...): "
-                                    "unpack the mod so these folders are directly inside Mods/Hats" }));
+        (std::vector<NoticeLine> { { "1 file of Hats is not in a game folder (System, Maps, ...): "
+                                     "unpack the mod so these folders are directly inside Mods/Hats",
+            "Hats" } }));
     EXPECT_EQ(refresh.startMaps, (std::vector<StartMap> { { "Hats", "Tower" } }));
 }
 

@@ -1,3 +1,4 @@
+#include "core/mods/mod_install.h"
 #include "core/window/window_cards.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,10 @@ namespace {
 
 TEST(SetupPhases, EachPhaseAgainstTheStep)
 {
-    const PhaseLook done { "checkmark.circle.fill", "green", "text" };
-    const PhaseLook runningNow { "circle.dotted", "gold", "text" };
-    const PhaseLook stoppedHere { "circle", "gold", "text" };
-    const PhaseLook toCome { "circle", "dim", "dim" };
+    const PhaseLook done { "checkmark.circle.fill", Tone::Green, Tone::Text };
+    const PhaseLook runningNow { "circle.dotted", Tone::Gold, Tone::Text };
+    const PhaseLook stoppedHere { "circle", Tone::Gold, Tone::Text };
+    const PhaseLook toCome { "circle", Tone::Dim, Tone::Dim };
     struct Case {
         std::int64_t step;
         bool running;
@@ -25,7 +26,8 @@ TEST(SetupPhases, EachPhaseAgainstTheStep)
     };
     for (const Case& item : cases) {
         for (std::int64_t index = 0; index < 4; ++index)
-            EXPECT_EQ(phaseLook(index, item.step, item.running), item.looks[static_cast<std::size_t>(index)])
+            EXPECT_EQ(phaseLook(index, { .running = item.running, .step = item.step }),
+                item.looks[static_cast<std::size_t>(index)])
                 << "step " << item.step << " phase " << index;
     }
 }
@@ -50,8 +52,9 @@ TEST(SetupPhases, WhenThePhasesAndTheBarShow)
         { false, 4, true, false },
     };
     for (const Case& item : cases) {
-        EXPECT_EQ(showsPhases(item.running, item.step), item.phases) << item.running << " " << item.step;
-        EXPECT_EQ(showsProgress(item.running, item.step), item.bar) << item.running << " " << item.step;
+        WindowState state { .running = item.running, .step = item.step };
+        EXPECT_EQ(showsPhases(state), item.phases) << item.running << " " << item.step;
+        EXPECT_EQ(showsProgress(state), item.bar) << item.running << " " << item.step;
     }
 }
 
@@ -74,10 +77,10 @@ TEST(ModRowArrows, DimmedAndDisabledAtTheEnds)
             << item.position << " of " << item.switchedOn << (item.playing ? " playing" : "");
 }
 
-std::string enabledEntries(const MenuState& state)
+std::string enabledEntries(const WindowState& state, std::int64_t gamepadBindings)
 {
     std::string texts;
-    for (const MenuEntry& entry : moreMenu(state)) {
+    for (const MenuEntry& entry : moreMenu(state, gamepadBindings)) {
         if (entry.enabled)
             texts += (texts.empty() ? "" : "|") + entry.text;
     }
@@ -87,7 +90,7 @@ std::string enabledEntries(const MenuState& state)
 TEST(MoreMenu, EntriesInOrderWithADivider)
 {
     std::vector<std::string> texts;
-    for (const MenuEntry& entry : moreMenu({}))
+    for (const MenuEntry& entry : moreMenu({}, 0))
         texts.push_back(entry.key.empty() ? "-" : entry.text);
     EXPECT_EQ(texts,
         (std::vector<std::string> { "Open Saved Games Folder", "Open Logs", "Reset Settings\u2026",
@@ -98,38 +101,51 @@ TEST(MoreMenu, EnabledEntriesPerState)
 {
     struct Case {
         const char* name;
-        MenuState state;
+        WindowState state;
+        std::int64_t gamepadBindings;
         std::string enabled;
     };
     const std::string always = "Check for Updates|About Kelvane Launcher";
     const Case cases[] = {
-        { "not installed", { false, false, false, 5 }, "Open Logs|" + always },
-        { "installed, no bindings", { true, false, false, 0 },
+        { "not installed", {}, 5, "Open Logs|" + always },
+        { "installed, no bindings", { .installed = true }, 0,
             "Open Saved Games Folder|Open Logs|Reset Settings\u2026|Remove Game\u2026|" + always },
-        { "installed, bindings", { true, false, false, 2 },
+        { "installed, bindings", { .installed = true }, 2,
             "Open Saved Games Folder|Open Logs|Reset Settings\u2026|Reset Gamepad Bindings\u2026|Remove Game\u2026|"
                 + always },
-        { "setup running", { true, true, false, 2 },
+        { "setup running", { .installed = true, .running = true }, 2,
             "Open Saved Games Folder|Open Logs|Reset Settings\u2026|Reset Gamepad Bindings\u2026|" + always },
-        { "playing", { true, false, true, 2 }, "Open Saved Games Folder|Open Logs|Reset Settings\u2026|" + always },
+        { "playing", { .installed = true, .playing = true }, 2,
+            "Open Saved Games Folder|Open Logs|Reset Settings\u2026|" + always },
     };
     for (const Case& item : cases)
-        EXPECT_EQ(enabledEntries(item.state), item.enabled) << item.name;
+        EXPECT_EQ(enabledEntries(item.state, item.gamepadBindings), item.enabled) << item.name;
 }
 
 TEST(MainAction, LabelsAndInstallRule)
 {
-    EXPECT_EQ(installLabel(false), "Install");
-    EXPECT_EQ(installLabel(true), "Install Again");
-    EXPECT_EQ(playLabel(false), "Play");
-    EXPECT_EQ(playLabel(true), "Playing\u2026");
-    EXPECT_EQ(chooseLabel(false), "Choose\u2026");
-    EXPECT_EQ(chooseLabel(true), "Add more\u2026");
-    EXPECT_TRUE(installAllowed(true, false, false, false));
-    EXPECT_FALSE(installAllowed(false, false, false, false));
-    EXPECT_FALSE(installAllowed(true, true, false, false));
-    EXPECT_FALSE(installAllowed(true, false, true, false));
-    EXPECT_FALSE(installAllowed(true, false, false, true));
+    EXPECT_EQ(installLabel({}), "Install");
+    EXPECT_EQ(installLabel({ .installed = true }), "Install Again");
+    EXPECT_EQ(playLabel({ .installed = true }), "Play");
+    EXPECT_EQ(playLabel({ .installed = true, .playing = true }), "Playing\u2026");
+    EXPECT_TRUE(playAllowed({ .installed = true }));
+    EXPECT_FALSE(playAllowed({ .installed = true, .playing = true }));
+    EXPECT_EQ(chooseLabel({}), "Choose\u2026");
+    EXPECT_EQ(chooseLabel({ .hasInputs = true }), "Add more\u2026");
+    EXPECT_TRUE(installAllowed({ .hasInputs = true }));
+    EXPECT_FALSE(installAllowed({}));
+    EXPECT_FALSE(installAllowed({ .running = true, .hasInputs = true }));
+    EXPECT_FALSE(installAllowed({ .playing = true, .hasInputs = true }));
+    EXPECT_FALSE(installAllowed({ .updating = true, .hasInputs = true }));
+}
+
+TEST(ModTools, InstalledAndNotPlayingOneArchiveAtATime)
+{
+    EXPECT_TRUE(modToolsAllowed({ .installed = true }));
+    EXPECT_FALSE(modToolsAllowed({}));
+    EXPECT_FALSE(modToolsAllowed({ .installed = true, .playing = true }));
+    EXPECT_FALSE(modToolsAllowed({ .installed = true, .addingMod = true }));
+    EXPECT_EQ(modArchiveKinds(), ".zip or .7z");
 }
 
 TEST(ShortenedNames, TheExtensionKept)

@@ -27,6 +27,7 @@ Item {
     required property Launcher launcher
     property string labels: launcher.startMapLabels.join("|")
     property int switchedOn: launcher.modList.enabledCount
+    property bool supportedChip: launcher.editionChip.tone === Tone.Gold && launcher.statusTone === Tone.Green
     Repeater {
         id: rows
         model: launcher.modList
@@ -101,8 +102,8 @@ private slots:
         QTest::newRow("savesURL") << "launcher.savesURL" << fileLink(savesURL());
         QTest::newRow("logsURL") << "launcher.logsURL" << fileLink(logsURL());
         QTest::newRow("modsURL") << "launcher.modsURL" << fileLink(modsURL());
-        QTest::newRow("versionText") << "launcher.versionText()"
-                                     << " 2.1.0";
+        QTest::newRow("headerTitle") << "launcher.headerTitle()"
+                                     << "Kelvane 2.1.0";
         QTest::newRow("stepTexts") << "launcher.stepTexts.join('|')"
                                    << "Looking for the game|Unpacking|Checking the game files|Copying game data";
         QTest::newRow("gameTitle of the edition") << "launcher.gameTitle(launcher.edition)"
@@ -124,6 +125,19 @@ private slots:
                                         << "0";
         QTest::newRow("modList count") << "launcher.modList.enabledCount"
                                        << "2";
+        QTest::newRow("editionChip") << "[launcher.editionChip.name, launcher.editionChip.word].join('|')"
+                                     << "UK 1.1|supported";
+        QTest::newRow("has values") << "[launcher.hasEdition, launcher.hasError, launcher.hasNewer].join(' ')"
+                                    << "true false false";
+        QTest::newRow("phases") << "launcher.phases.map(phase => phase.symbol + ' ' + phase.text).join('|')"
+                                << "circle Looking for the game|circle Unpacking|circle Checking the game files|"
+                                   "circle Copying game data";
+        QTest::newRow("menu") << "launcher.menuEntries().map(entry => entry.divider ? '-' : entry.key).join(' ')"
+                              << "saves logs resetSettings resetPad removeGame - checkForUpdates about";
+        QTest::newRow("download") << "launcher.updateDownload.cancellable + ' ' + launcher.updateDownload.text"
+                                  << "false ";
+        QTest::newRow("addModHelp") << "launcher.addModHelp"
+                                    << "Unpack a mod's .zip or .7z archive into the Mods folder";
         QTest::newRow("mods field") << "launcher.mods.map(mod => mod.name).join(' ')"
                                     << "Gone Deep Hats";
     }
@@ -141,9 +155,9 @@ private slots:
         writeText(m_bundle->path() / "Contents" / "Info.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>KelvaneVersion</key><string>2.2.0</string>"
             "</dict></plist>");
-        QCOMPARE(evaluate("launcher.versionText()").toString(), QStringLiteral(" 2.2.0"));
+        QCOMPARE(evaluate("launcher.headerTitle()").toString(), QStringLiteral("Kelvane 2.2.0"));
         std::filesystem::remove(m_bundle->path() / "Contents" / "Info.plist");
-        QCOMPARE(evaluate("launcher.versionText()").toString(), QString());
+        QCOMPARE(evaluate("launcher.headerTitle()").toString(), QStringLiteral("Kelvane"));
     }
 
     // The window's launcher is the only one: QML names the type but cannot make another.
@@ -171,6 +185,7 @@ private slots:
         };
         QCOMPARE(rowTexts(), QStringLiteral("Gone true true 0|Deep true false 1|Hats false false -1"));
         QCOMPARE(root->property("switchedOn").toInt(), 2);
+        QVERIFY(root->property("supportedChip").toBool());
 
         // A switched-on mod whose folder is gone offers no maps, so it goes off first.
         QVERIFY(evaluate("launcher.setMod('Gone', false), true").toBool());
@@ -181,6 +196,13 @@ private slots:
         QCOMPARE(root->property("switchedOn").toInt(), 2);
         QVERIFY(evaluate("launcher.moveMod('Hats', -1), true").toBool());
         QCOMPARE(rowTexts(), QStringLiteral("Hats true false 0|Deep true false 1|Gone false true -1"));
+
+        // The rows' own actions, as a delegate calls them.
+        QVERIFY(evaluate("launcher.modList.moveDown(0), true").toBool());
+        QCOMPARE(rowTexts(), QStringLiteral("Deep true false 0|Hats true false 1|Gone false true -1"));
+        QVERIFY(evaluate("launcher.modList.switchMod(2, true), true").toBool());
+        QCOMPARE(rowTexts(), QStringLiteral("Deep true false 0|Hats true false 1|Gone true true 2"));
+        QCOMPARE(readText(modsIniURL()), std::string("[Mods]\nEnabled=Deep\nEnabled=Hats\nEnabled=Gone\n"));
     }
 };
 

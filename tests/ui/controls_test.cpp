@@ -101,7 +101,8 @@ private slots:
         QVERIFY(show(body));
         for (size_t index = 0; index < std::size(cases); ++index) {
             QQuickItem* chip = named(("chip" + std::to_string(index)).c_str());
-            chip->setProperty("label", launcher.editionLabel(QString::fromUtf8(cases[index].edition)));
+            chip->setProperty(
+                "label", QVariant::fromValue(launcher.editionLabel(QString::fromUtf8(cases[index].edition))));
         }
         QCoreApplication::processEvents();
         QImage picture = grabLogical(m_view.get());

@@ -193,13 +193,13 @@ private slots:
         fixture.open();
         QTRY_VERIFY(shown(fixture.item("modsNotice")));
         QStringList notice = fixture.launcher->modsNotice();
-        QCOMPARE(fixture.launcher->noticeFixes().size(), notice.size());
+        QCOMPARE(fixture.launcher->notice().size(), static_cast<size_t>(notice.size()));
         int fixes = 0;
         QQuickItem* fixButton = nullptr;
         for (qsizetype index = 0; index < notice.size(); ++index) {
             QQuickItem* line = viewItem(fixture, "noticeLine " + std::to_string(index));
             QCOMPARE(child(line, "noticeText")->property("text").toString(), notice[index]);
-            bool fixable = !fixture.launcher->noticeFixes()[index].isEmpty();
+            bool fixable = fixture.launcher->notice()[static_cast<size_t>(index)].fix.has_value();
             QCOMPARE(shown(child(line, "fix")), fixable);
             fixes += fixable;
             if (fixable)
@@ -224,7 +224,8 @@ private slots:
         QTRY_VERIFY(std::filesystem::exists(modsURL() / "Boxed" / "System" / "Boxed.u"));
         QVERIFY(!std::filesystem::exists(modsURL() / "Boxed" / "Boxed"));
         QTRY_VERIFY(!hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Fix"));
-        QVERIFY(fixture.launcher->noticeFixes().join("").isEmpty());
+        QVERIFY(std::none_of(fixture.launcher->notice().begin(), fixture.launcher->notice().end(),
+            [](const NoticeLine& line) { return line.fix.has_value(); }));
         QVERIFY(!fixture.launcher->error());
     }
 

@@ -3,11 +3,30 @@
 #include "core/files/archive_extraction.h"
 #include "core/text/failure.h"
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // Installing a mod from the .zip or .7z it was downloaded as.
 namespace kelvane {
+
+// The extensions, lower-case and without the dot, of the archives a mod can be added from.
+inline constexpr std::array<std::string_view, 2> modArchiveExtensions { "zip", "7z" };
+
+// Those kinds as a sentence names them: ".zip or .7z".
+inline std::string modArchiveKinds()
+{
+    std::string kinds;
+    for (std::size_t index = 0; index < modArchiveExtensions.size(); ++index) {
+        if (index > 0)
+            kinds += index + 1 == modArchiveExtensions.size() ? " or " : ", ";
+        kinds += ".";
+        kinds += modArchiveExtensions[index];
+    }
+    return kinds;
+}
 
 // Success: the name of the new folder in Mods. Failure: why nothing was added.
 using ModInstall = Result<std::string>;

@@ -14,9 +14,10 @@ ModsRefresh refreshMods(const std::filesystem::path& game, std::vector<Mod> mods
     refresh.mods = std::move(mods);
     ModsScan scan = scanMods(game, refresh.mods);
     for (const MisplacedMod& misplaced : misplacedMods(scan)) {
-        refresh.misplaced.push_back(misplacedLine(misplaced));
-        refresh.fixes.push_back(
-            innerFolder(misplaced.folder->entries, scan.gameFolderNames) ? misplaced.folder->mod.name : "");
+        std::optional<std::string> fix;
+        if (innerFolder(misplaced.folder->entries, scan.gameFolderNames))
+            fix = misplaced.folder->mod.name;
+        refresh.misplaced.push_back({ misplacedLine(misplaced), std::move(fix) });
     }
     refresh.overrides = modOverrides(scan);
     refresh.startMaps = addedMaps(scan);

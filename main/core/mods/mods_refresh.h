@@ -5,18 +5,24 @@
 #include "core/mods/start_maps.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 // Everything the mods card shows besides the list itself, from one scan of the switched-on mods.
 namespace kelvane {
 
+// One line of the mods notice, with the mod fixMod repairs for it when it can repair one.
+struct NoticeLine {
+    std::string text;
+    std::optional<std::string> fix;
+    friend bool operator==(const NoticeLine&, const NoticeLine&) = default;
+};
+
 // What the window recomputes after every load, switch, move and game run, from one walk of each tree.
 struct ModsRefresh {
     std::vector<Mod> mods; // modList of the game, or the list given
-    std::vector<std::string> misplaced; // misplacedLines of the game and that list
-    // One per line of misplaced: the mod fixMod can repair for that line, or "" when it cannot.
-    std::vector<std::string> fixes;
+    std::vector<NoticeLine> misplaced; // misplacedLines of the game and that list
     std::vector<ModOverride> overrides; // modOverrides of the scan
     std::vector<StartMap> startMaps; // addedMaps of the scan
 };

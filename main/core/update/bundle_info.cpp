@@ -39,11 +39,16 @@ BundleInfo readBundleInfo(const std::filesystem::path& infoPlist)
     return info;
 }
 
-std::string versionText(const std::filesystem::path& infoPlist)
+std::optional<std::string> bundleVersion(const std::filesystem::path& infoPlist)
 {
     auto list = readInfoPlist(infoPlist);
-    std::optional<std::string> value = list ? list->dictionaryString("KelvaneVersion") : std::nullopt;
-    return value ? " " + *value : std::string();
+    return list ? list->dictionaryString("KelvaneVersion") : std::nullopt;
+}
+
+std::string headerTitle(const std::filesystem::path& infoPlist)
+{
+    std::optional<std::string> version = bundleVersion(infoPlist);
+    return version ? "Kelvane " + *version : "Kelvane";
 }
 
 const std::string& version() { return runningBundleInfo().version; }

@@ -4,22 +4,22 @@
 
 namespace kelvane {
 
-PhaseLook phaseLook(std::int64_t index, std::int64_t step, bool running)
+PhaseLook phaseLook(std::int64_t index, const WindowState& state)
 {
-    if (index < step)
-        return { "checkmark.circle.fill", "green", "text" };
-    if (index == step)
-        return { running ? "circle.dotted" : "circle", "gold", "text" };
-    return { "circle", "dim", "dim" };
+    if (index < state.step)
+        return { "checkmark.circle.fill", Tone::Green, Tone::Text };
+    if (index == state.step)
+        return { state.running ? "circle.dotted" : "circle", Tone::Gold, Tone::Text };
+    return { "circle", Tone::Dim, Tone::Dim };
 }
 
-bool showsPhases(bool running, std::int64_t step) { return running || step >= 0; }
+bool showsPhases(const WindowState& state) { return state.running || state.step >= 0; }
 
-bool showsProgress(bool running, std::int64_t step)
+bool showsProgress(const WindowState& state)
 {
-    if (!running || step < 0 || step >= static_cast<std::int64_t>(steps.size()))
+    if (!state.running || state.step < 0 || state.step >= static_cast<std::int64_t>(steps.size()))
         return false;
-    std::string_view key = steps[static_cast<std::size_t>(step)].key;
+    std::string_view key = steps[static_cast<std::size_t>(state.step)].key;
     return key != "find" && key != "unpack";
 }
 
@@ -32,13 +32,13 @@ ModArrows modArrows(std::int64_t position, std::int64_t switchedOn, bool playing
     return { true, !canRise, !canSink, canRise && !playing, canSink && !playing };
 }
 
-std::vector<MenuEntry> moreMenu(const MenuState& state)
+std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBindings)
 {
     return {
         { "saves", "Open Saved Games Folder", state.installed },
         { "logs", "Open Logs", true },
         { "resetSettings", "Reset Settings\u2026", state.installed },
-        { "resetPad", "Reset Gamepad Bindings\u2026", state.installed && !state.playing && state.gamepadBindings > 0 },
+        { "resetPad", "Reset Gamepad Bindings\u2026", state.installed && !state.playing && gamepadBindings > 0 },
         { "removeGame", "Remove Game\u2026", state.installed && !state.running && !state.playing },
         { "", "", false },
         { "checkForUpdates", "Check for Updates", true },
@@ -46,16 +46,20 @@ std::vector<MenuEntry> moreMenu(const MenuState& state)
     };
 }
 
-std::string installLabel(bool installed) { return installed ? "Install Again" : "Install"; }
+std::string installLabel(const WindowState& state) { return state.installed ? "Install Again" : "Install"; }
 
-bool installAllowed(bool hasInputs, bool running, bool playing, bool updating)
+bool installAllowed(const WindowState& state)
 {
-    return hasInputs && !running && !playing && !updating;
+    return state.hasInputs && !state.running && !state.playing && !state.updating;
 }
 
-std::string playLabel(bool playing) { return playing ? "Playing\u2026" : "Play"; }
+std::string playLabel(const WindowState& state) { return state.playing ? "Playing\u2026" : "Play"; }
 
-std::string chooseLabel(bool hasInputs) { return hasInputs ? "Add more\u2026" : "Choose\u2026"; }
+bool playAllowed(const WindowState& state) { return !state.playing; }
+
+std::string chooseLabel(const WindowState& state) { return state.hasInputs ? "Add more\u2026" : "Choose\u2026"; }
+
+bool modToolsAllowed(const WindowState& state) { return state.installed && !state.playing && !state.addingMod; }
 
 std::size_t extensionStart(std::string_view name)
 {

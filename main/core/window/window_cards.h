@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/window/window_state.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,24 +10,24 @@
 // What the setup card, the mod rows and the footer show for a state of the launcher; the views only draw it.
 namespace kelvane {
 
-// How one setup phase is drawn: its symbol and the names of the theme colours of symbol and text.
+// How one setup phase is drawn: its symbol and the tones of symbol and text.
 struct PhaseLook {
     std::string symbol;
-    std::string symbolColour;
-    std::string textColour;
+    Tone symbolTone = Tone::Dim;
+    Tone textTone = Tone::Dim;
     friend bool operator==(const PhaseLook&, const PhaseLook&) = default;
 };
 
 // The phase at index against the current step: ticked when done, a dotted circle while it runs, a plain
 // gold circle where a finished run stopped, dim when still to come.
-PhaseLook phaseLook(std::int64_t index, std::int64_t step, bool running);
+PhaseLook phaseLook(std::int64_t index, const WindowState& state);
 
 // The phases are shown while a setup runs and after one, until an input is added or the game removed
 // (both set step back to -1); otherwise the card shows the supported-editions note.
-bool showsPhases(bool running, std::int64_t step);
+bool showsPhases(const WindowState& state);
 
 // The bar is shown only while the running phase reports a fraction: checking and copying.
-bool showsProgress(bool running, std::int64_t step);
+bool showsProgress(const WindowState& state);
 
 // The arrows of a mod row at position among the switched-on mods (-1 when off, then no arrows). An
 // arrow that cannot move the mod further is dimmed and disabled; both are disabled while the game plays.
@@ -39,14 +41,6 @@ struct ModArrows {
 };
 ModArrows modArrows(std::int64_t position, std::int64_t switchedOn, bool playing);
 
-// The state the "More" menu is built from.
-struct MenuState {
-    bool installed = false;
-    bool running = false;
-    bool playing = false;
-    std::int64_t gamepadBindings = 0; // counted when the menu opens
-};
-
 // One entry of the "More" menu; a divider has an empty key and text.
 struct MenuEntry {
     std::string key;
@@ -55,16 +49,21 @@ struct MenuEntry {
     friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
-// The menu's entries in order with their enabled states.
-std::vector<MenuEntry> moreMenu(const MenuState& state);
+// The menu's entries in order with their enabled states, with the gamepad bindings counted as it opens.
+std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBindings);
 
-// The main action's label and whether it may be pressed.
-std::string installLabel(bool installed);
-bool installAllowed(bool hasInputs, bool running, bool playing, bool updating);
-std::string playLabel(bool playing);
+// The main action's labels and whether they may be pressed.
+std::string installLabel(const WindowState& state);
+bool installAllowed(const WindowState& state);
+std::string playLabel(const WindowState& state);
+bool playAllowed(const WindowState& state);
 
 // The input button's label: the first choice, then adding to it.
-std::string chooseLabel(bool hasInputs);
+std::string chooseLabel(const WindowState& state);
+
+// Whether mods can be added and fixed now: with the game installed, not while it plays, one archive at a
+// time.
+bool modToolsAllowed(const WindowState& state);
 
 // The start-map picker's first entry, standing for no start map.
 inline constexpr std::string_view normalStart = "Game (normal start)";

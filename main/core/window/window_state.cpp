@@ -2,22 +2,24 @@
 
 namespace kelvane {
 
-Tinted statusRow(bool running, bool playing, bool installed)
+Tinted statusRow(const WindowState& state)
 {
-    if (running)
-        return { "Installing\u2026", "gold" };
-    if (playing)
-        return { "Playing", "green" };
-    if (installed)
-        return { "Ready to play", "green" };
-    return { "Not installed", "dim" };
+    if (state.running)
+        return { "Installing\u2026", Tone::Gold };
+    if (state.playing)
+        return { "Playing", Tone::Green };
+    if (state.installed)
+        return { "Ready to play", Tone::Green };
+    return { "Not installed", Tone::Dim };
 }
 
-bool showsSetup(bool installed, bool running, bool hasInputs) { return !installed || running || hasInputs; }
+bool showsSetup(const WindowState& state) { return !state.installed || state.running || state.hasInputs; }
 
 std::string updateOffer(std::string_view version) { return "Kelvane " + std::string(version) + " is available"; }
 
-std::string updateHelp(bool playing) { return playing ? "Quit the game first" : ""; }
+bool updateAllowed(const WindowState& state) { return !state.running && !state.playing; }
+
+std::string updateHelp(const WindowState& state) { return state.playing ? "Quit the game first" : ""; }
 
 EditionLabel editionLabel(std::string_view edition)
 {
@@ -27,13 +29,13 @@ EditionLabel editionLabel(std::string_view edition)
     std::string_view grade = last == std::string_view::npos ? std::string_view() : edition.substr(last + 2);
     EditionLabel label { std::string(name.empty() ? edition : name), {} };
     if (grade == "exact")
-        label.chip = { "verified", "green" };
+        label.chip = { "verified", Tone::Green };
     else if (grade == "supported")
-        label.chip = { "supported", "gold" };
+        label.chip = { "supported", Tone::Gold };
     else if (!grade.empty())
-        label.chip = { std::string(grade), "amber" };
+        label.chip = { std::string(grade), Tone::Amber };
     else
-        label.chip = { "unknown", "amber" };
+        label.chip = { "unknown", Tone::Amber };
     return label;
 }
 

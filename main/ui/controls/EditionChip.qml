@@ -1,17 +1,12 @@
 import QtQuick
 import Kelvane
 
-// An edition's name with a small coloured chip for its grade. label is what the launcher's
-// editionLabel gives: "name", and the chip's "word" and "colour".
+// An edition's name with a small coloured chip for its grade, as the launcher's editionLabel gives them.
 Row {
     id: chip
 
-    property var label: ({
-            "name": "",
-            "word": "",
-            "colour": "amber"
-        })
-    readonly property color tint: Theme.named(label.colour)
+    property editionChipLabel label
+    readonly property color tint: Theme.toned(label.tone)
 
     spacing: Theme.spacing
 

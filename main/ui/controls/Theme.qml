@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Kelvane
 
 // The launcher's one dark look: every colour a view uses, the header's gradient ends, and the units
 // every size, corner, gap and fade is measured in, all in logical pixels.
@@ -67,9 +68,19 @@ QtObject {
     readonly property real disabledEntryOpacity: 0.4
     readonly property real pressedOpacity: 0.7
 
-    // A theme colour by the name the launcher's rules give it.
-    function named(name) {
-        return this[name] !== undefined ? this[name] : text;
+    // The colour of a tone the launcher's rules give.
+    function toned(tone) {
+        switch (tone) {
+        case Tone.Dim:
+            return dim;
+        case Tone.Gold:
+            return gold;
+        case Tone.Green:
+            return green;
+        case Tone.Amber:
+            return amber;
+        }
+        return text;
     }
 
     function faded(colour, opacity) {

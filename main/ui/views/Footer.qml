@@ -56,7 +56,7 @@ RowLayout {
             delegate: QtObject {
                 required property var modelData
 
-                readonly property Item item: modelData.key === "" ? divider.createObject(null) : menuEntry.createObject(null, {
+                readonly property Item item: modelData.divider ? divider.createObject(null) : menuEntry.createObject(null, {
                         "entry": modelData
                     })
             }
@@ -88,7 +88,7 @@ RowLayout {
         MenuItem {
             id: item
 
-            property var entry
+            property menuChoice entry
 
             objectName: "menu " + entry.text
             text: entry.text

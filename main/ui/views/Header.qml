@@ -79,7 +79,7 @@ Item {
             PlainLabel {
                 objectName: "version"
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Kelvane" + header.launcher.versionText()
+                text: header.launcher.headerTitle()
                 color: Theme.faded(Theme.white, 0.7)
             }
             Rectangle {
@@ -88,7 +88,7 @@ Item {
                 width: 7
                 height: 7
                 radius: width / 2
-                color: Theme.named(header.launcher.statusColour)
+                color: Theme.toned(header.launcher.statusTone)
             }
             PlainLabel {
                 objectName: "status"

@@ -9,10 +9,7 @@ ColumnLayout {
     id: installed
 
     required property Launcher launcher
-    // The mod list's model. QML's tools cannot know its type: a final class with a default constructor
-    // cannot be registered for QML in Qt 6.4, so its uses are not checked.
-    readonly property var modList: launcher.modList // qmllint disable type
-    readonly property bool hasEdition: launcher.edition !== undefined && launcher.edition !== null
+    readonly property ModListModel modList: launcher.modList
 
     spacing: Theme.cardSpacing
 
@@ -23,12 +20,12 @@ ColumnLayout {
 
         EditionChip {
             objectName: "editionChip"
-            visible: installed.hasEdition
-            label: installed.launcher.editionLabel(installed.hasEdition ? installed.launcher.edition : "")
+            visible: installed.launcher.hasEdition
+            label: installed.launcher.editionChip
         }
         PlainLabel {
             objectName: "installedLabel"
-            visible: !installed.hasEdition
+            visible: !installed.launcher.hasEdition
             text: "Installed"
         }
         RowLayout {
@@ -114,14 +111,21 @@ ColumnLayout {
                 required property var model
 
                 width: modRows.width - (modRows.overflowing ? scrollIndicator.width + 4 : 0)
-                launcher: installed.launcher
+                mods: installed.modList
+                index: model.index
                 name: model.name
                 on: model.enabled
                 missing: model.missing
-                position: model.position
-                switchedOn: installed.modList.enabledCount
-                overridden: model.overridden
-                winners: model.winners
+                switchUsable: model.switchUsable
+                arrowsShown: model.arrowsShown
+                upDimmed: model.upDimmed
+                downDimmed: model.downDimmed
+                upEnabled: model.upEnabled
+                downEnabled: model.downEnabled
+                overrideShown: model.overrideShown
+                overrideText: model.overrideText
+                accessibleName: model.accessibleName
+                accessibleDescription: model.accessibleDescription
             }
 
             ScrollBar.vertical: ScrollBar {
@@ -164,7 +168,7 @@ ColumnLayout {
                     RowLayout {
                         id: noticeLine
 
-                        required property var modelData
+                        required property noticeRow modelData
                         required property int index
 
                         objectName: "noticeLine " + index
@@ -182,7 +186,7 @@ ColumnLayout {
                         }
                         QuietButton {
                             objectName: "fix"
-                            visible: noticeLine.modelData.fix !== ""
+                            visible: noticeLine.modelData.hasFix
                             implicitHeight: 24
                             leftPadding: 10
                             rightPadding: 10
@@ -208,7 +212,7 @@ ColumnLayout {
             QuietButton {
                 objectName: "addMod"
                 text: "Add Mod\u2026"
-                help: "Unpack a mod's .zip or .7z archive into the Mods folder"
+                help: installed.launcher.addModHelp
                 symbol: "plus"
                 enabled: installed.launcher.modToolsAllowed
                 onClicked: installed.launcher.chooseMod()

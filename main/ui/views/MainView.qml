@@ -13,9 +13,6 @@ Rectangle {
     property bool dropping: false
     // The button Return presses when the keyboard is on no other button (Install or Play).
     readonly property ActionButton defaultButton: footer.defaultButton
-    readonly property bool hasNewer: launcher.newer !== undefined && launcher.newer !== null
-    readonly property bool hasWarning: launcher.warning !== undefined && launcher.warning !== null
-    readonly property bool hasError: launcher.error !== undefined && launcher.error !== null
 
     function pressDefault() {
         if (defaultButton)
@@ -55,7 +52,7 @@ Rectangle {
         UpdateBar {
             objectName: "updateBar"
             Layout.fillWidth: true
-            visible: view.hasNewer
+            visible: view.launcher.hasNewer
             launcher: view.launcher
         }
 
@@ -88,7 +85,7 @@ Rectangle {
             Loader {
                 objectName: "warningBanner"
                 Layout.fillWidth: true
-                active: view.hasWarning
+                active: view.launcher.hasWarning
                 visible: active
                 sourceComponent: Banner {
                     icon: "exclamationmark.triangle.fill"
@@ -101,7 +98,7 @@ Rectangle {
             Loader {
                 objectName: "errorBanner"
                 Layout.fillWidth: true
-                active: view.hasError
+                active: view.launcher.hasError
                 visible: active
                 sourceComponent: Banner {
                     icon: "xmark.octagon.fill"

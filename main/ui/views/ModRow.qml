@@ -2,22 +2,27 @@ import QtQuick
 import QtQuick.Layouts
 import Kelvane
 
-// One mod of the list: its switch, its name and, while it is switched on, the arrows that move it.
+// One mod of the list: its switch, its name and, while it is switched on, the arrows that move it. What
+// it shows are its row's roles; its controls call the row's actions.
 Rectangle {
     id: row
 
-    required property Launcher launcher
+    required property ModListModel mods
+    property int index: -1
     property string name
     property bool on: false
     property bool missing: false
-    // The place among the switched-on mods, -1 while off; and how many are on.
-    property int position: -1
-    property int switchedOn: 0
-    readonly property var arrows: launcher.modArrows(position, switchedOn, launcher.playing)
-    // The files of this mod that mods lower in the list replace, and those mods.
-    property int overridden: 0
-    property var winners: []
-    readonly property var overrideNote: launcher.overrideNote(overridden, winners, on)
+    property bool switchUsable: false
+    property bool arrowsShown: false
+    property bool upDimmed: true
+    property bool downDimmed: true
+    property bool upEnabled: false
+    property bool downEnabled: false
+    // How many of this mod's files mods lower in the list replace, and the help naming those mods.
+    property bool overrideShown: false
+    property string overrideText
+    property string accessibleName
+    property string accessibleDescription
 
     objectName: "mod " + name
     implicitHeight: line.implicitHeight + 10
@@ -38,11 +43,11 @@ Rectangle {
             id: modSwitch
 
             objectName: "switch"
-            text: row.name
+            text: row.accessibleName
             checked: row.on
-            enabled: !row.launcher.playing
+            enabled: row.switchUsable
             onToggled: {
-                row.launcher.setMod(row.name, checked);
+                row.mods.switchMod(row.index, checked);
                 // The switch shows the mod's state, not the click: the list may have refused the change.
                 checked = Qt.binding(() => row.on);
             }
@@ -51,8 +56,8 @@ Rectangle {
             objectName: "modName"
             // What the rest of the row takes beside the name.
             readonly property real missingWidth: row.missing ? missingLabel.implicitWidth + line.spacing : 0
-            readonly property real overriddenWidth: row.overrideNote.shown ? overriddenLabel.implicitWidth + line.spacing : 0
-            readonly property real arrowsWidth: row.arrows.shown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0
+            readonly property real overriddenWidth: row.overrideShown ? overriddenLabel.implicitWidth + line.spacing : 0
+            readonly property real arrowsWidth: row.arrowsShown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0
 
             // As wide as the name, shortened only when the rest of the row leaves too little room.
             Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing - missingWidth - overriddenWidth - arrowsWidth - line.spacing)
@@ -74,17 +79,17 @@ Rectangle {
             id: overriddenLabel
 
             objectName: "overridden"
-            visible: row.overrideNote.shown
-            text: row.overrideNote.text
+            visible: row.overrideShown
+            text: row.overrideText
             color: Theme.dim
             font.pixelSize: Theme.captionSize
-            Accessible.description: row.overrideNote.help
+            Accessible.description: row.accessibleDescription
 
             HoverHandler {
                 id: overriddenHover
             }
             HelpTip {
-                text: row.overrideNote.help
+                text: row.accessibleDescription
                 visible: overriddenLabel.visible && overriddenHover.hovered
             }
         }
@@ -95,23 +100,23 @@ Rectangle {
             id: upArrow
 
             objectName: "moveUp"
-            visible: row.arrows.shown
+            visible: row.arrowsShown
             text: "Move up"
             symbol: "chevron.up"
-            dimmed: row.arrows.upDimmed
-            enabled: row.arrows.upEnabled
-            onClicked: row.launcher.moveMod(row.name, -1)
+            dimmed: row.upDimmed
+            enabled: row.upEnabled
+            onClicked: row.mods.moveUp(row.index)
         }
         ArrowButton {
             id: downArrow
 
             objectName: "moveDown"
-            visible: row.arrows.shown
+            visible: row.arrowsShown
             text: "Move down"
             symbol: "chevron.down"
-            dimmed: row.arrows.downDimmed
-            enabled: row.arrows.downEnabled
-            onClicked: row.launcher.moveMod(row.name, 1)
+            dimmed: row.downDimmed
+            enabled: row.downEnabled
+            onClicked: row.mods.moveDown(row.index)
         }
     }
 }

@@ -141,7 +141,7 @@ ColumnLayout {
                 delegate: Row {
                     id: phase
 
-                    required property var modelData
+                    required property phaseRow modelData
                     required property int index
 
                     objectName: "phase" + index
@@ -151,14 +151,14 @@ ColumnLayout {
                         objectName: "phaseSymbol"
                         anchors.verticalCenter: parent.verticalCenter
                         name: phase.modelData.symbol
-                        color: Theme.named(phase.modelData.symbolColour)
+                        color: Theme.toned(phase.modelData.symbolTone)
                         font.pixelSize: Theme.bodySize
                     }
                     PlainLabel {
                         objectName: "phaseText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: phase.modelData.text
-                        color: Theme.named(phase.modelData.textColour)
+                        color: Theme.toned(phase.modelData.textTone)
                         font.pixelSize: Theme.noteSize
                         // The four phases share one line; wide desktop fonts are drawn a little tighter.
                         font.letterSpacing: -0.25

@@ -8,8 +8,7 @@ Rectangle {
     id: bar
 
     required property Launcher launcher
-    // The download's "text", "fraction", whether it is "determinate" and "cancellable".
-    readonly property var download: launcher.updateDownload
+    readonly property updateDownload download: launcher.updateDownload
 
     implicitHeight: 44
     color: Theme.faded(Theme.gold, 0.08)
