@@ -237,6 +237,7 @@ public:
     enum class ModSetSave {
         Saved, // or a failure, told on the error banner
         NameUsed, // a set has that name (ignoring case): ask, then save again with replace
+        Refused, // no game, or it is running
     };
     Q_ENUM(ModSetSave)
     bool modSetsAllowed() const;

@@ -141,7 +141,7 @@ bool Launcher::modSetNameUsed(const QString& name) const
 Launcher::ModSetSave Launcher::saveModSet(const QString& name, bool replace)
 {
     if (!modSetsAllowed())
-        return ModSetSave::Saved;
+        return ModSetSave::Refused;
     if (!replace && modSetNameUsed(name))
         return ModSetSave::NameUsed;
     if (auto failure = kelvane::saveModSet(gameURL(), name.toStdString(), enabledModNames(mods())))

@@ -303,7 +303,7 @@ private slots:
         launcher.useSlotMods(1);
         launcher.useModSet("Mine");
         launcher.deleteModSet("Mine");
-        QCOMPARE(launcher.saveModSet("Other"), Launcher::ModSetSave::Saved);
+        QCOMPARE(launcher.saveModSet("Other"), Launcher::ModSetSave::Refused);
         QCOMPARE(iniMods(), QStringLiteral("[Mods]\nEnabled=Hats\n"));
         QCOMPARE(sets(launcher), QStringLiteral("*Mine"));
         QVERIFY(services.trashed.isEmpty());
