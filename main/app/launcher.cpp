@@ -33,6 +33,7 @@ Launcher::Launcher(PlatformServices& services, std::optional<std::filesystem::pa
     followSetup();
     followGame();
     followUpdate();
+    followModSets();
     announceViewChanges();
 }
 

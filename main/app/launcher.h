@@ -2,6 +2,7 @@
 
 #include "app/launcher_fields.h"
 #include "app/mod_list_model.h"
+#include "app/mod_set_values.h"
 #include "app/platform_services.h"
 #include "app/view_values.h"
 #include "core/mods/mod_list.h"
@@ -22,6 +23,7 @@ class QTimer;
 namespace kelvane {
 
 class GameRun;
+struct RestoredMods;
 class ModsWatcher;
 class SetupRun;
 class UpdateTask;
@@ -220,6 +222,48 @@ public:
     // while no mod can be added, so the drop then falls through to the window as a game input.
     Q_INVOKABLE QList<QUrl> modArchives(const QList<QUrl>& locations) const;
 
+    // Mod sets: a save slot's mods, the last set that played and the player's own sets. Each is switched
+    // on as a switch in the window is saved (one write of Mods.ini, then the refresh that follows it), and
+    // none can be used while the game runs or without an installed game.
+    Q_PROPERTY(bool modSetsAllowed READ modSetsAllowed NOTIFY viewChanged)
+    // The notice lines' slot controls, in notice order.
+    Q_PROPERTY(QList<kelvane::SlotModsChoice> slotModsChoices READ slotModsChoices NOTIFY slotModsChoicesChanged)
+    // After a game that ended with an error, while the switched-on mods differ from the last set that
+    // played: the error banner's offer to go back to it. It goes with the error, or once the mods change.
+    Q_PROPERTY(bool lastGoodOffered READ lastGoodOffered NOTIFY lastGoodOfferedChanged)
+    Q_PROPERTY(QString lastGoodText READ lastGoodText CONSTANT)
+    // The saved sets, sorted by name as the mod list sorts names.
+    Q_PROPERTY(QList<kelvane::ModSetEntry> modSets READ modSets NOTIFY modSetsChanged)
+    enum class ModSetSave {
+        Saved, // or a failure, told on the error banner
+        NameUsed, // a set has that name (ignoring case): ask, then save again with replace
+        Refused, // no game, or it is running
+    };
+    Q_ENUM(ModSetSave)
+    bool modSetsAllowed() const;
+    const QList<SlotModsChoice>& slotModsChoices() const { return m_slotModsChoices; }
+    bool lastGoodOffered() const { return m_lastGoodOffer.has_value(); }
+    QString lastGoodText() const;
+    const QList<ModSetEntry>& modSets() const { return m_modSets; }
+    // Switches on exactly the mods the slot was saved with; a slot naming a mod whose folder is gone
+    // changes nothing and says so in the warning banner. A legacy slot switches every mod off.
+    Q_INVOKABLE void useSlotMods(int slot);
+    // Switches on the last set that played, as useSlotMods does.
+    Q_INVOKABLE void useLastGoodMods();
+    Q_INVOKABLE bool modSetNameUsed(const QString& name) const;
+    // Saves the switched-on mods as a set; a name already used is replaced only with replace.
+    Q_INVOKABLE kelvane::Launcher::ModSetSave saveModSet(const QString& name, bool replace = false);
+    // Switches on the set's mods; those whose folders are gone are named in the warning banner.
+    Q_INVOKABLE void useModSet(const QString& name);
+    // Moves the set's file to the Trash.
+    Q_INVOKABLE void deleteModSet(const QString& name);
+
+signals:
+    void slotModsChoicesChanged();
+    void lastGoodOfferedChanged();
+    void modSetsChanged();
+
+public:
 signals:
     // Any of the window's values above may have changed.
     void viewChanged();
@@ -255,6 +299,14 @@ private:
     void followUpdate();
     void announceViewChanges();
     WindowState windowState() const;
+    // The mod sets' side: following the mods, the notice and the game's end, and switching a set on.
+    void followModSets();
+    void refreshSlotModsChoices();
+    void refreshModSets();
+    void dropStaleLastGoodOffer();
+    void gameEnded(const std::optional<QString>& failure);
+    void switchOnOnly(RestoredMods restored);
+    void tellAboutModSet(const QString& line);
 
     PlatformServices& m_services;
     std::optional<std::filesystem::path> m_bundle;
@@ -272,6 +324,16 @@ private:
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
     quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one
+    QList<SlotModsChoice> m_slotModsChoices;
+    QList<ModSetEntry> m_modSets;
+    std::vector<std::string> m_playedMods; // the switched-on mods the running game started with
+    // The offer stands for this error banner and these switched-on mods.
+    struct LastGoodOffer {
+        QString error;
+        std::vector<std::string> enabled;
+    };
+    std::optional<LastGoodOffer> m_lastGoodOffer;
+    std::optional<QString> m_modSetWarning; // taken back once a set is switched on in full
 };
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "app/game_run.h"
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "core/mods/mod_sets.h"
 
 namespace kelvane {
 
@@ -13,6 +14,7 @@ void Launcher::play()
     }
     if (!unquarantine())
         return;
+    m_playedMods = enabledModNames(mods());
     bool started = m_game->start(runtimeFolder(), toStdString(m_startMap));
     // The game runs without its log when the log cannot be written; the user is told once, and the
     // warning goes with the next start that can write it.
@@ -39,6 +41,7 @@ void Launcher::followGame()
         updateModsNotice();
         if (failure)
             setError(*failure);
+        gameEnded(failure);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "modes/engine_modes.h"
 #include "modes/game_modes.h"
 #include "modes/maintenance_modes.h"
+#include "modes/mod_set_modes.h"
 #include "modes/mods_modes.h"
 #include "modes/release_modes.h"
 #include "modes/update_modes.h"
@@ -23,6 +24,10 @@ constexpr Mode modes[] = {
     { "--start-maps", startMapsAccepts, startMaps },
     { "--pad-reset", padResetAccepts, padReset },
     { "--fix-mod", fixModAccepts, fixModMode },
+    { "--use-slot-mods", useSlotModsAccepts, useSlotMods },
+    { "--mod-set", modSetAccepts, modSet },
+    { "--mod-sets", modSetsAccepts, modSetsMode },
+    { "--last-good-mods", lastGoodModsAccepts, lastGoodModsMode },
     { "--engine-error", engineErrorAccepts, engineError },
     { "--game-title", gameTitleAccepts, gameTitle },
     { "--runtime-path", runtimePathAccepts, runtimePath },

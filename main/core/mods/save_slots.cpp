@@ -123,13 +123,12 @@ std::vector<std::pair<int, std::optional<SlotMods>>> slotMods(const std::filesys
     return slots;
 }
 
-std::vector<std::string> noticeLines(
+SlotGroups slotGroups(
     const std::vector<std::string>& enabled, std::vector<std::pair<int, std::optional<SlotMods>>> slots)
 {
     std::stable_sort(
         slots.begin(), slots.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
-    std::vector<int> otherMods;
-    std::vector<int> legacy;
+    SlotGroups groups;
     for (const auto& [number, slot] : slots) {
         if (!slot)
             continue;
@@ -138,8 +137,15 @@ std::vector<std::string> noticeLines(
                 [](const std::string& first, const std::string& second) { return equalIgnoringCase(first, second); });
         if (matches)
             continue;
-        (slot->legacy ? legacy : otherMods).push_back(number);
+        (slot->legacy ? groups.legacy : groups.otherMods).push_back(number);
     }
+    return groups;
+}
+
+std::vector<std::string> noticeLines(
+    const std::vector<std::string>& enabled, std::vector<std::pair<int, std::optional<SlotMods>>> slots)
+{
+    auto [otherMods, legacy] = slotGroups(enabled, std::move(slots));
     std::vector<std::string> lines;
     if (otherMods.size() == 1)
         lines.push_back("Slot " + slotList(otherMods)

@@ -28,6 +28,15 @@ std::optional<SlotMods> readSlot(std::string_view bytes);
 // (slot number 1 to 6, header) for every slot file that exists, by ascending slot number.
 std::vector<std::pair<int, std::optional<SlotMods>>> slotMods(const std::filesystem::path& game);
 
+// The slots the notice speaks of, by ascending number: those saved with other mods than enabled, and
+// those saved by an older version while mods are on. Slots that cannot be read are in neither.
+struct SlotGroups {
+    std::vector<int> otherMods;
+    std::vector<int> legacy;
+};
+SlotGroups slotGroups(
+    const std::vector<std::string>& enabled, std::vector<std::pair<int, std::optional<SlotMods>>> slots);
+
 std::vector<std::string> noticeLines(
     const std::vector<std::string>& enabled, std::vector<std::pair<int, std::optional<SlotMods>>> slots);
 
