@@ -1,8 +1,11 @@
 #include "app/platform.h"
 
 #include "app/qt_conversions.h"
+#include "core/game/locations.h"
+#include "core/system/platform.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +32,14 @@ std::int64_t changeTime(const struct stat& status)
 Command relaunchCommand(const std::filesystem::path& bundle)
 {
     return { "/bin/sh", { "-c", "sleep 1; /usr/bin/open \"$0\"", toQString(bundle) } };
+}
+
+std::optional<std::filesystem::path> launcherSettingsFile() { return std::nullopt; }
+
+// Qt turns the domain name around: kelvane.org and launcher make org.kelvane.launcher, the bundle's identifier.
+std::unique_ptr<QSettings> nativeLauncherSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("kelvane.org"), QStringLiteral("launcher"));
 }
 #else
 void enlargeOutputPipe()
@@ -63,6 +74,13 @@ Command relaunchCommand(const std::filesystem::path& bundle)
 {
     return { "/bin/sh", { "-c", "sleep 1; exec \"$0/Contents/Linux/Launcher\"", toQString(bundle) } };
 }
+
+std::optional<std::filesystem::path> launcherSettingsFile()
+{
+    return xdgBaseFolder(std::getenv("XDG_CONFIG_HOME"), home(), ".config") / "Kelvane" / "Launcher.conf";
+}
+
+std::unique_ptr<QSettings> nativeLauncherSettings() { return nullptr; }
 #endif
 
 } // namespace kelvane::platform

@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+
+class QSettings;
 
 struct stat;
 
@@ -34,5 +37,12 @@ bool fileNotificationsAvailable();
 // A file's change time in nanoseconds. It moves with every write, rename and change of rights, and unlike
 // the modification time no tool can set it back.
 std::int64_t changeTime(const struct stat& status);
+
+// The file the launcher keeps its own settings in: $XDG_CONFIG_HOME/Kelvane/Launcher.conf (by the same rules
+// as the data folders); nothing on macOS, where they live in the defaults domain instead.
+std::optional<std::filesystem::path> launcherSettingsFile();
+
+// The defaults domain of the bundle identifier, where there is one; nothing elsewhere.
+std::unique_ptr<QSettings> nativeLauncherSettings();
 
 } // namespace kelvane::platform

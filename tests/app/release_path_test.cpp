@@ -4,6 +4,7 @@
 #include "http_server.h"
 #include "recording_services.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -94,6 +95,12 @@ private slots:
         const QByteArray entry = readBytes(out / "release-2.0.0.json");
         const QJsonObject release = QJsonDocument::fromJson(entry).object();
         QCOMPARE(release.value("tag_name").toString(), QStringLiteral("v2.0.0"));
+        // The release's Debian package passes lintian as it is: the build is stripped, and only the library
+        // copies in the statically linked executable are overridden, by the package itself.
+        const QStringList debs = QDir(path(out)).entryList({ "kelvane-launcher_2.0.0_*.deb" });
+        QCOMPARE(debs.size(), 1);
+        Run lint = run("lintian", { "--fail-on", "error", path(out) + "/" + debs.first() });
+        QVERIFY2(lint.status == 0, qPrintable(lint.out + lint.err));
         const QByteArray feed = QJsonDocument(QJsonArray { release }).toJson();
         server.serve("/feed", 200, feed);
         for (const char* name : { "Launcher-2.0.0.zip", "Launcher-2.0.0.zip.sig" })
