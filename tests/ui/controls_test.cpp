@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -18,6 +20,20 @@ QColor over(const QColor& top, qreal opacity, const QColor& below)
 {
     return QColor::fromRgbF(top.redF() * opacity + below.redF() * (1 - opacity),
         top.greenF() * opacity + below.greenF() * (1 - opacity), top.blueF() * opacity + below.blueF() * (1 - opacity));
+}
+
+// The contrast of two colours as readability guidelines measure it, from 1:1 to 21:1.
+qreal contrast(const QColor& first, const QColor& second)
+{
+    auto luminance = [](const QColor& colour) {
+        auto linear = [](qreal channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    qreal one = luminance(first);
+    qreal other = luminance(second);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
 const QColor background = QColor::fromString("#171419");
@@ -152,7 +168,8 @@ private slots:
                  "  QuietButton { objectName: \"quiet\"; text: \"Saved Games\"; symbol: \"folder\" }\n"
                  "  QuietButton { objectName: \"quietOff\"; text: \"Update\"; enabled: false }\n"
                  "  QuietButton { objectName: \"refresh\"; text: \"Refresh\"; symbol: \"arrow.clockwise\"; "
-                 "display: AbstractButton.IconOnly; help: \"Refresh\" } }"));
+                 "display: AbstractButton.IconOnly; help: \"Refresh\" }\n"
+                 "  ArrowButton { objectName: \"arrow\"; text: \"Move up\"; symbol: \"chevron.up\" } }"));
         QQuickItem* on = named("gold");
         QQuickItem* off = named("goldOff");
         QCOMPARE(on->height(), 40.0);
@@ -162,6 +179,32 @@ private slots:
         // Disabled: the same gold fill at 45 %.
         QVERIFY(near(colourAt(off, { 4, 20 }), over(gold, 0.45, background)));
         QVERIFY(near(colourAt(named("quiet"), { 4, 15 }), over(Qt::white, 0.07, background), 4));
+        QQuickItem* arrow = named("arrow");
+        QVERIFY(near(colourAt(arrow, { 1, arrow->height() / 2 }), background));
+
+        // Under the pointer every button answers: the quiet one a shade brighter, the main one a lighter
+        // gold, a borderless one with a faint fill of its own. The disabled one does not react.
+        struct Hover {
+            QQuickItem* button;
+            QPointF point;
+            QColor colour;
+        };
+        const Hover hovers[] = { { named("quiet"), { 4, 15 }, over(Qt::white, 0.11, background) },
+            { on, { 4, 20 }, QColor::fromString("#e5b868") },
+            { arrow, { 1, arrow->height() / 2 }, over(Qt::white, 0.07, background) },
+            { off, { 4, 20 }, over(gold, 0.45, background) } };
+        for (const Hover& hover : hovers) {
+            QTest::mouseMove(m_view.get(), hover.button->mapToScene(hover.point).toPoint());
+            QTRY_VERIFY(near(colourAt(hover.button, hover.point), hover.colour, 4));
+        }
+        // The gold ring still stands out around the lighter gold.
+        m_view->requestActivate();
+        on->forceActiveFocus(Qt::TabFocusReason);
+        QTest::mouseMove(m_view.get(), on->mapToScene({ 4, 20 }).toPoint());
+        QTRY_VERIFY(on->property("visualFocus").toBool());
+        screenshot("buttons-hovered");
+        QTest::mouseMove(m_view.get(), { 2, 2 });
+        QTRY_VERIFY(near(colourAt(named("quiet"), { 4, 15 }), over(Qt::white, 0.07, background), 4));
 
         // Held down, the main button turns dark gold.
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, on->mapToScene({ 4, 20 }).toPoint());
@@ -173,6 +216,28 @@ private slots:
         QCOMPARE(refresh.description, QStringLiteral("Refresh"));
         QVERIFY(accessibleNode(m_view.get(), QAccessible::Button, "Saved Games").interface);
         screenshot("buttons");
+    }
+
+    void disabledMainLabelStaysReadable()
+    {
+        // "Playing…" is the footer's only sign that the game runs, so disabled it still reads at 3:1 or
+        // more against its faded gold; the label's core is the pixel that differs most from the fill.
+        QVERIFY(show("GoldButton { objectName: \"playing\"; text: \"Playing\u2026\"; symbol: \"play.fill\"; "
+                     "enabled: false; minimumLabelWidth: 110 }"));
+        QQuickItem* button = named("playing");
+        QImage picture = grabLogical(m_view.get());
+        QColor fill = pixelAt(picture, button->mapToScene({ 4, 20 }));
+        QVERIFY(near(fill, over(gold, 0.45, background)));
+        QQuickItem* label = button->property("contentItem").value<QQuickItem*>();
+        QRectF area = label->mapRectToScene(label->boundingRect());
+        qreal scale = picture.devicePixelRatio();
+        qreal best = 1;
+        for (int y = qFloor(area.top() * scale); y < qCeil(area.bottom() * scale); ++y)
+            for (int x = qFloor(area.left() * scale); x < qCeil(area.right() * scale); ++x)
+                best = std::max(best, contrast(picture.pixelColor(x, y), fill));
+        qInfo("the disabled label reaches %.2f:1", best);
+        QVERIFY2(best >= 3, qPrintable(QStringLiteral("the label reaches %1:1").arg(best, 0, 'f', 2)));
+        screenshot("button-playing");
     }
 
     void everyWayOfPressingEndsInOneClick()

@@ -15,6 +15,12 @@ Button {
     property string symbol: ""
     property color labelColour: Theme.text
     readonly property bool hovering: hover.hovered
+    // Every button answers the pointer. One drawn without a fill of its own gets a faint one under the
+    // pointer, with these corners; a look with a fill brightens that instead and turns this off.
+    property bool hoverBackdrop: true
+    property real hoverRadius: Theme.smallRadius
+    // Qt Quick reports a disabled button as hovered too, which must not look pressable.
+    readonly property bool hoverShown: enabled && hovered
 
     function press() {
         if (enabled)
@@ -52,6 +58,14 @@ Button {
             textFormat: Text.PlainText
             Accessible.ignored: true
         }
+    }
+
+    Rectangle {
+        z: -1
+        anchors.fill: parent
+        radius: control.hoverRadius
+        color: Theme.faded(Theme.white, control.down ? Theme.hoverFill : Theme.quietFill)
+        visible: control.hoverBackdrop && (control.hoverShown || control.down)
     }
 
     // The help shows on a disabled button too, where it says why the button is disabled, so the pointer

@@ -15,6 +15,7 @@ ActionButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     labelColour: dimmed ? Theme.faded(Theme.dim, 0.4) : Theme.text
     opacity: dimmed || enabled ? 1 : Theme.disabledOpacity
+    hoverRadius: Theme.markRadius
 
     background: Item {
         FocusMark {

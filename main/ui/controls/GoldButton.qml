@@ -1,7 +1,10 @@
 import QtQuick
 import Kelvane
 
-// The window's one main action: dark label on gold, darker gold while held down.
+// The window's one main action: dark label on gold, lighter gold under the pointer, darker while held
+// down. Disabled, only the gold fades: faded as a whole, the dark label would sink into the dimmed gold
+// (1.5:1), and "Playing…" is the footer's one sign that the game runs, so the label turns a muted light
+// instead (4.2:1 on the faded gold).
 ActionButton {
     id: control
 
@@ -16,7 +19,9 @@ ActionButton {
     bottomPadding: 0
     font.pixelSize: Theme.headingSize
     font.weight: Font.DemiBold
-    labelColour: Theme.goldLabel
+    opacity: 1
+    hoverBackdrop: false
+    labelColour: enabled ? Theme.goldLabel : Theme.faded(Theme.text, 0.8)
 
     contentItem: Item {
         // As large as the label it holds, which keeps to the middle when minimumLabelWidth makes the
@@ -47,9 +52,13 @@ ActionButton {
         }
     }
 
-    background: Rectangle {
-        radius: Theme.largeRadius
-        color: control.down ? Theme.goldDark : Theme.gold
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.largeRadius
+            color: control.down ? Theme.goldDark : control.hoverShown ? Theme.goldLight : Theme.gold
+            opacity: control.enabled ? 1 : Theme.disabledOpacity
+        }
 
         FocusMark {
             shown: control.visualFocus

@@ -9,12 +9,14 @@ ActionButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 2
     font.pixelSize: Theme.noteSize
+    // The underline is a link's answer to the pointer.
+    hoverBackdrop: false
 
     contentItem: Text {
         text: control.text
         font.pixelSize: control.font.pixelSize
         font.weight: control.font.weight
-        font.underline: control.hovered
+        font.underline: control.hoverShown
         color: control.labelColour
         opacity: control.down ? Theme.pressedOpacity : 1
         textFormat: Text.PlainText

@@ -12,10 +12,11 @@ ActionButton {
     rightPadding: display === AbstractButton.IconOnly ? 8 : 12
     topPadding: 0
     bottomPadding: 0
+    hoverBackdrop: false
 
     background: Rectangle {
         radius: Theme.controlRadius
-        color: Theme.faded(Theme.white, control.down ? 0.14 : 0.07)
+        color: Theme.faded(Theme.white, control.down ? Theme.pressedFill : control.hoverShown ? Theme.hoverFill : Theme.quietFill)
         border.color: Theme.stroke
         border.width: 1
 

@@ -10,6 +10,8 @@ QtObject {
     readonly property color stroke: Qt.rgba(1, 1, 1, 0.08)
     readonly property color gold: Qt.rgba(0.851, 0.663, 0.333, 1)
     readonly property color goldDark: Qt.rgba(0.745, 0.565, 0.259, 1)
+    // The main button under the pointer: a step lighter, so the gold focus ring around it still stands out.
+    readonly property color goldLight: Qt.rgba(0.898, 0.722, 0.408, 1)
     readonly property color text: Qt.rgba(0.933, 0.91, 0.875, 1)
     readonly property color dim: Qt.rgba(0.639, 0.612, 0.576, 1)
     readonly property color green: Qt.rgba(0.482, 0.769, 0.498, 1)
@@ -67,6 +69,11 @@ QtObject {
     readonly property real disabledOpacity: 0.45
     readonly property real disabledEntryOpacity: 0.4
     readonly property real pressedOpacity: 0.7
+    // The white a quiet button is filled with at rest, under the pointer and held down. A borderless
+    // button under the pointer takes the quiet button's resting fill, without the outline.
+    readonly property real quietFill: 0.07
+    readonly property real hoverFill: 0.11
+    readonly property real pressedFill: 0.14
 
     // The colour of a tone the launcher's rules give.
     function toned(tone) {
