@@ -109,6 +109,8 @@ class DialogPanel {
     Q_PROPERTY(QString subtitle MEMBER subtitle)
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(QString checkedText MEMBER checkedText)
+    Q_PROPERTY(QString shownText MEMBER shownText)
+    Q_PROPERTY(QString shownCheckedText MEMBER shownCheckedText)
     Q_PROPERTY(QString checkbox MEMBER checkbox)
     Q_PROPERTY(QString confirmButton MEMBER confirmButton)
     Q_PROPERTY(QString cancelButton MEMBER cancelButton)
@@ -121,6 +123,9 @@ public:
     QString subtitle; // a line under the title, empty for none
     QString text;
     QString checkedText;
+    // The two texts as drawn: a path in them is one unbreakable word, so a line never ends inside it.
+    QString shownText;
+    QString shownCheckedText;
     QString checkbox; // empty without one
     QString confirmButton;
     QString cancelButton; // empty without one

@@ -2,6 +2,29 @@
 
 namespace kelvane {
 
+namespace {
+
+// Line breaking may end a line after a slash or a hyphen, which cuts a path in two where a reader
+// looks for it whole; a word joiner after each of them inside a word holding a slash forbids that.
+QString unbreakablePaths(const QString& text)
+{
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (!word.contains(QLatin1Char('/')))
+            continue;
+        QString joined;
+        for (qsizetype index = 0; index < word.size(); ++index) {
+            joined += word[index];
+            if ((word[index] == QLatin1Char('/') || word[index] == QLatin1Char('-')) && index + 1 < word.size())
+                joined += QChar(0x2060);
+        }
+        word = joined;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 void WindowDialogs::confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered)
 {
     DialogPanel panel;
@@ -40,6 +63,8 @@ void WindowDialogs::ask(Asked asked)
     asked.panel.shown = true;
     if (asked.panel.checkedText.isEmpty())
         asked.panel.checkedText = asked.panel.text;
+    asked.panel.shownText = unbreakablePaths(asked.panel.text);
+    asked.panel.shownCheckedText = unbreakablePaths(asked.panel.checkedText);
     m_asked.push_back(std::move(asked));
     if (m_asked.size() == 1)
         emit panelChanged();

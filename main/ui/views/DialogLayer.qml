@@ -28,8 +28,8 @@ Popup {
             close();
             return;
         }
-        if (!opened)
-            opener = openerOf(Window.activeFocusItem);
+        if (!opened && parent)
+            opener = openerOf(parent.Window.activeFocusItem);
         panel = next;
         checkbox.checked = false;
         open();
@@ -91,7 +91,7 @@ Popup {
         implicitWidth: column.implicitWidth
         Accessible.role: Accessible.Dialog
         Accessible.name: layer.panel.title
-        Accessible.description: message.text
+        Accessible.description: message.plainText
 
         Keys.onEscapePressed: layer.answer(false)
         Keys.onReturnPressed: layer.pressDefault()
@@ -139,26 +139,28 @@ Popup {
                     }
                 }
             }
-            // Selectable, so a path in it can be copied, and on the Tab chain, so a screen reader reads it.
+            // On the Tab chain, so that a screen reader reads it.
             TextEdit {
                 id: message
 
                 objectName: "panelText"
                 Layout.fillWidth: true
                 visible: text !== ""
-                text: checkbox.checked ? layer.panel.checkedText : layer.panel.text
+                // What a screen reader reads and a test compares: the text without the joiners drawn into it.
+                readonly property string plainText: checkbox.checked ? layer.panel.checkedText : layer.panel.text
+
+                text: checkbox.checked ? layer.panel.shownCheckedText : layer.panel.shownText
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 readOnly: true
-                selectByMouse: true
-                persistentSelection: false
+                // Not selectable: a copied path would carry the joiners, which no shell takes.
+                selectByMouse: false
+                selectByKeyboard: false
                 activeFocusOnTab: true
                 color: Theme.text
-                selectionColor: Theme.faded(Theme.gold, 0.45)
-                selectedTextColor: Theme.text
                 font.pixelSize: Theme.bodySize
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: plainText
 
                 FocusMark {
                     shown: message.activeFocus
