@@ -10,9 +10,15 @@ namespace bench {
 
 class SilentServices final : public kelvane::PlatformServices {
 public:
-    kelvane::ConfirmationAnswer confirm(const kelvane::Confirmation&) override { return {}; }
+    void confirm(const kelvane::Confirmation&, std::function<void(kelvane::ConfirmationAnswer)> answered) override
+    {
+        answered({});
+    }
     void inform(const QString&) override { }
-    QList<QUrl> chooseItems(const QString&) override { return {}; }
+    void chooseItems(const QString&, kelvane::Choosable, std::function<void(const QList<QUrl>&)> chosen) override
+    {
+        chosen({});
+    }
     std::optional<QString> moveToTrash(const QString&) override { return QStringLiteral("no Trash here"); }
     bool open(const QUrl&) override { return false; }
     void about(const kelvane::AboutPanel&) override { }

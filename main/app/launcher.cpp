@@ -91,11 +91,12 @@ void Launcher::add(const QList<QUrl>& locations)
 
 void Launcher::choose()
 {
-    QList<QUrl> chosen
-        = m_services.chooseItems(QStringLiteral("The installed game folder, the game CD or its image (.iso, .bin/.cue, "
-                                                ".mdf), its installer, or a .zip of the game"));
-    if (!chosen.isEmpty())
-        add(chosen);
+    m_services.chooseItems(QStringLiteral("The installed game folder, the game CD or its image (.iso, .bin/.cue, "
+                                          ".mdf), its installer, or a .zip of the game"),
+        Choosable::FilesAndFolders, [this](const QList<QUrl>& chosen) {
+            if (!chosen.isEmpty())
+                add(chosen);
+        });
 }
 
 void Launcher::clearInputs() { setInputs({}); }

@@ -294,6 +294,10 @@ private:
     static QString translocatedText();
     std::filesystem::path runtimeFolder() const;
     bool translocated() const;
+    // What the maintenance commands do once their question is answered.
+    void moveSettingsToTrash();
+    void removePadBindings();
+    void moveGameToTrash(bool all);
     void followSetup();
     void followGame();
     void followUpdate();

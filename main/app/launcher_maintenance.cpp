@@ -10,15 +10,22 @@ namespace kelvane {
 
 void Launcher::resetSettings()
 {
-    ConfirmationAnswer answer = m_services.confirm({
-        QStringLiteral("Reset settings?"),
-        QStringLiteral("Video, sound and control settings go back to the game's defaults. Saved games are kept."),
-        std::nullopt,
-        QStringLiteral("Reset"),
-        QStringLiteral("Cancel"),
-    });
-    if (!answer.confirmed)
-        return;
+    m_services.confirm(
+        {
+            QStringLiteral("Reset settings?"),
+            QStringLiteral("Video, sound and control settings go back to the game's defaults. Saved games are kept."),
+            std::nullopt,
+            QStringLiteral("Reset"),
+            QStringLiteral("Cancel"),
+        },
+        [this](ConfirmationAnswer answer) {
+            if (answer.confirmed)
+                moveSettingsToTrash();
+        });
+}
+
+void Launcher::moveSettingsToTrash()
+{
     for (const char* name : { "Default.ini", "DefUser.ini" }) {
         std::filesystem::path file = settingsURL() / name;
         std::error_code error;
@@ -35,16 +42,23 @@ void Launcher::resetSettings()
 
 void Launcher::resetPad()
 {
-    ConfirmationAnswer answer = m_services.confirm({
-        QStringLiteral("Reset gamepad bindings?"),
-        QStringLiteral("The gamepad buttons and the left stick go back to their default actions. Keyboard and mouse "
-                       "bindings and all other settings are kept."),
-        std::nullopt,
-        QStringLiteral("Reset"),
-        QStringLiteral("Cancel"),
-    });
-    if (!answer.confirmed)
-        return;
+    m_services.confirm(
+        {
+            QStringLiteral("Reset gamepad bindings?"),
+            QStringLiteral("The gamepad buttons and the left stick go back to their default actions. Keyboard and "
+                           "mouse bindings and all other settings are kept."),
+            std::nullopt,
+            QStringLiteral("Reset"),
+            QStringLiteral("Cancel"),
+        },
+        [this](ConfirmationAnswer answer) {
+            if (answer.confirmed)
+                removePadBindings();
+        });
+}
+
+void Launcher::removePadBindings()
+{
     // Files that cannot be rewritten are skipped, so what is left is counted again before saying it went.
     padRebound(gameURL(), PadLines::remove);
     if (padRebound(gameURL(), PadLines::count) > 0)
@@ -60,19 +74,31 @@ void Launcher::removeGame()
     if (!m_installed || running() || playing())
         return;
     QString game = toQString(gameURL());
-    ConfirmationAnswer answer = m_services.confirm({
-        QStringLiteral("Remove game?"),
-        QStringLiteral("The installed game copy in ") + game
-            + QStringLiteral(" is moved to the Trash. Saved games, settings and mods are kept. Your own game files are "
-                             "not touched."),
-        QStringLiteral("Also delete saved games, settings and mods"),
-        QStringLiteral("Remove"),
-        QStringLiteral("Cancel"),
-    });
-    if (!answer.confirmed)
-        return;
+    m_services.confirm(
+        {
+            QStringLiteral("Remove game?"),
+            QStringLiteral("The installed game copy in %1 is moved to the Trash. Saved games, settings and mods are "
+                           "kept. Your own game files are not touched.")
+                .arg(game),
+            QStringLiteral("Also delete saved games, settings and mods"),
+            QStringLiteral("Remove"),
+            QStringLiteral("Cancel"),
+            QStringLiteral("The installed game copy in %1 is moved to the Trash, with your saved games, settings and "
+                           "mods. Your own game files are not touched.")
+                .arg(game),
+        },
+        [this](ConfirmationAnswer answer) {
+            // The game may have started or gone while the question was open.
+            if (answer.confirmed && m_installed && !running() && !playing())
+                moveGameToTrash(answer.checked);
+        });
+}
+
+void Launcher::moveGameToTrash(bool all)
+{
+    QString game = toQString(gameURL());
     std::optional<Failure> failure = kelvane::removeGame(
-        gameURL(), answer.checked, disposalByPath([this](const std::filesystem::path& item) -> std::optional<Failure> {
+        gameURL(), all, disposalByPath([this](const std::filesystem::path& item) -> std::optional<Failure> {
             if (std::optional<QString> reason = m_services.moveToTrash(toQString(item)))
                 return Failure { item.string() + ": " + reason->toStdString() };
             return std::nullopt;
@@ -85,8 +111,8 @@ void Launcher::removeGame()
     setEdition(std::nullopt);
     m_setup->clearStep();
     setError(std::nullopt);
-    tell(answer.checked ? QStringLiteral("Game removed, with its saved games, settings and mods.")
-                        : QStringLiteral("Game removed; saved games, settings and mods kept in %1.").arg(game));
+    tell(all ? QStringLiteral("Game removed, with its saved games, settings and mods.")
+             : QStringLiteral("Game removed; saved games, settings and mods kept in %1.").arg(game));
 }
 
 } // namespace kelvane

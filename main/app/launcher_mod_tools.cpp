@@ -73,8 +73,10 @@ void Launcher::addNextMod()
 void Launcher::chooseMod()
 {
     QString prompt = QStringLiteral("A mod's %1 archive").arg(toQString(modArchiveKinds()));
-    for (const QUrl& archive : m_services.chooseItems(prompt))
-        addMod(archive);
+    m_services.chooseItems(prompt, Choosable::Files, [this](const QList<QUrl>& archives) {
+        for (const QUrl& archive : archives)
+            addMod(archive);
+    });
 }
 
 void Launcher::fixMod(const QString& name)

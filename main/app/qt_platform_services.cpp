@@ -2,31 +2,24 @@
 
 #include "app/trash.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <algorithm>
 
 namespace kelvane {
 
 namespace {
 
-// Qt's file dialogs pick files or folders, never both. This one shows both and, when Open is pressed,
-// takes whatever is selected (a double click still opens a folder to look inside), as the game may be a
-// folder, a disc image or an archive.
+// Qt's file dialogs pick files or folders, never both, and so do the desktops' choosers. This one shows
+// both and, when Open is pressed, takes whatever is selected (a double click still opens a folder to
+// look inside), as the game may be a folder, a disc image or an archive.
 class ItemDialog final : public QFileDialog {
 public:
     explicit ItemDialog(const QString& message)
         : QFileDialog(nullptr, message)
     {
-        setFileMode(QFileDialog::ExistingFiles);
         setOption(QFileDialog::DontUseNativeDialog, true);
     }
 
@@ -42,63 +35,71 @@ public:
     }
 };
 
+// The window's colours for Qt's own chooser, so that it does not open as a light box over a dark window.
+QPalette darkPalette()
+{
+    const QColor background(23, 20, 25), card(34, 30, 37), text(238, 232, 223), dim(163, 156, 147), gold(217, 169, 85),
+        goldLabel(41, 26, 15);
+    QPalette palette;
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, background);
+        palette.setColor(group, QPalette::Base, card);
+        palette.setColor(group, QPalette::AlternateBase, background);
+        palette.setColor(group, QPalette::Button, card.lighter(130));
+        palette.setColor(group, QPalette::WindowText, disabled ? dim : text);
+        palette.setColor(group, QPalette::Text, disabled ? dim : text);
+        palette.setColor(group, QPalette::ButtonText, disabled ? dim : text);
+        palette.setColor(group, QPalette::PlaceholderText, dim);
+        palette.setColor(group, QPalette::ToolTipBase, card);
+        palette.setColor(group, QPalette::ToolTipText, text);
+        palette.setColor(group, QPalette::Highlight, gold);
+        palette.setColor(group, QPalette::HighlightedText, goldLabel);
+        palette.setColor(group, QPalette::Link, gold);
+        palette.setColor(group, QPalette::Light, card.lighter(160));
+        palette.setColor(group, QPalette::Midlight, card.lighter(130));
+        palette.setColor(group, QPalette::Mid, background.lighter(130));
+        palette.setColor(group, QPalette::Dark, background.darker(130));
+        palette.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    return palette;
+}
+
 } // namespace
 
-ConfirmationAnswer QtPlatformServices::confirm(const Confirmation& question)
+void QtPlatformServices::confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered)
 {
-    QMessageBox box;
-    box.setIcon(QMessageBox::Warning);
-    box.setText(question.title);
-    box.setInformativeText(question.text);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* confirmButton = box.addButton(question.confirmButton, QMessageBox::AcceptRole);
-    box.addButton(question.cancelButton, QMessageBox::RejectRole);
-    box.setDefaultButton(confirmButton);
-    QCheckBox* checkbox = nullptr;
-    if (question.checkbox) {
-        checkbox = new QCheckBox(*question.checkbox);
-        box.setCheckBox(checkbox);
-    }
-    box.exec();
-    return { box.clickedButton() == confirmButton, checkbox && checkbox->isChecked() };
+    m_dialogs.confirm(question, std::move(answered));
 }
 
-void QtPlatformServices::inform(const QString& message)
-{
-    QMessageBox box;
-    box.setIcon(QMessageBox::Information);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
-    box.exec();
-}
+void QtPlatformServices::inform(const QString& message) { m_dialogs.inform(message); }
 
-QList<QUrl> QtPlatformServices::chooseItems(const QString& message)
+void QtPlatformServices::chooseItems(
+    const QString& message, Choosable choosable, std::function<void(const QList<QUrl>&)> chosen)
 {
-    ItemDialog dialog(message);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedUrls();
+    // Archives alone suit any chooser, so the desktop's is taken where its platform theme offers one.
+    QFileDialog* dialog
+        = choosable == Choosable::FilesAndFolders ? new ItemDialog(message) : new QFileDialog(nullptr, message);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setPalette(darkPalette());
+    // Without a parent widget Qt keeps a dialog above, and modal to, its window's transient parent; the
+    // desktop's chooser is given the same window.
+    dialog->winId();
+    if (m_window)
+        dialog->windowHandle()->setTransientParent(m_window);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
+        dialog->deleteLater();
+        chosen(result == QDialog::Accepted ? dialog->selectedUrls() : QList<QUrl>());
+    });
+    dialog->open();
 }
 
 std::optional<QString> QtPlatformServices::moveToTrash(const QString& path) { return kelvane::moveToTrash(path); }
 
 bool QtPlatformServices::open(const QUrl& location) { return QDesktopServices::openUrl(location); }
 
-void QtPlatformServices::about(const AboutPanel& panel)
-{
-    QMessageBox box;
-    box.setWindowTitle(QStringLiteral("About ") + panel.name);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(panel.version.isEmpty() ? panel.name : panel.name + QStringLiteral("\nVersion ") + panel.version);
-    // The credits name the game folder, which may hold anything a path can; the label shows it as it is.
-    box.setInformativeText(panel.credits);
-    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(Qt::PlainText);
-    QIcon icon = QGuiApplication::windowIcon();
-    if (!icon.isNull())
-        box.setIconPixmap(icon.pixmap(64, 64));
-    box.exec();
-}
+void QtPlatformServices::about(const AboutPanel& panel) { m_dialogs.about(panel); }
 
 void QtPlatformServices::quit()
 {

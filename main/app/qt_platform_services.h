@@ -1,19 +1,35 @@
 #pragma once
 
 #include "app/platform_services.h"
+#include "app/window_dialogs.h"
+
+#include <QPointer>
+#include <QWindow>
 
 namespace kelvane {
 
-// The desktop as Qt offers it: message boxes, the file dialog, the Trash and the desktop's opener.
+// The desktop as the window offers it: the window's own panels for questions, alerts and the about
+// panel, the desktop's file chooser (Qt's, in the window's dark colours, where the desktop has none),
+// the Trash and the desktop's opener.
 class QtPlatformServices final : public PlatformServices {
 public:
-    ConfirmationAnswer confirm(const Confirmation& question) override;
+    // The panels the window shows; a window that shows none leaves every question unanswered.
+    WindowDialogs& dialogs() { return m_dialogs; }
+    // The window the file chooser belongs to, kept above it and blocking it while open.
+    void setWindow(QWindow* window) { m_window = window; }
+
+    void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered) override;
     void inform(const QString& message) override;
-    QList<QUrl> chooseItems(const QString& message) override;
+    void chooseItems(
+        const QString& message, Choosable choosable, std::function<void(const QList<QUrl>&)> chosen) override;
     std::optional<QString> moveToTrash(const QString& path) override;
     bool open(const QUrl& location) override;
     void about(const AboutPanel& panel) override;
     void quit() override;
+
+private:
+    WindowDialogs m_dialogs;
+    QPointer<QWindow> m_window;
 };
 
 } // namespace kelvane

@@ -99,4 +99,39 @@ public:
     friend bool operator==(const MenuChoice&, const MenuChoice&) = default;
 };
 
+// The panel the window shows over itself, or none (shown false). A confirmation has both buttons, an
+// alert and the about panel only the confirming one. The text shown is checkedText while the checkbox
+// is ticked; Cancel is then the default when cancelWhenChecked holds, the confirming button otherwise.
+class DialogPanel {
+    Q_GADGET
+    Q_PROPERTY(bool shown MEMBER shown)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString checkedText MEMBER checkedText)
+    Q_PROPERTY(QString shownText MEMBER shownText)
+    Q_PROPERTY(QString shownCheckedText MEMBER shownCheckedText)
+    Q_PROPERTY(QString checkbox MEMBER checkbox)
+    Q_PROPERTY(QString confirmButton MEMBER confirmButton)
+    Q_PROPERTY(QString cancelButton MEMBER cancelButton)
+    Q_PROPERTY(bool cancelWhenChecked MEMBER cancelWhenChecked)
+    Q_PROPERTY(bool withIcon MEMBER withIcon)
+
+public:
+    bool shown = false;
+    QString title;
+    QString subtitle; // a line under the title, empty for none
+    QString text;
+    QString checkedText;
+    // The two texts as drawn: a path in them is one unbreakable word, so a line never ends inside it.
+    QString shownText;
+    QString shownCheckedText;
+    QString checkbox; // empty without one
+    QString confirmButton;
+    QString cancelButton; // empty without one
+    bool cancelWhenChecked = false;
+    bool withIcon = false; // the application's icon beside the title
+    friend bool operator==(const DialogPanel&, const DialogPanel&) = default;
+};
+
 } // namespace kelvane

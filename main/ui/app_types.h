@@ -2,6 +2,7 @@
 
 #include "app/launcher.h"
 #include "app/view_values.h"
+#include "app/window_dialogs.h"
 
 #include <QtQml/qqml.h>
 
@@ -63,4 +64,17 @@ struct MenuItemForeign {
     Q_GADGET
     QML_FOREIGN(kelvane::MenuChoice)
     QML_VALUE_TYPE(menuChoice)
+};
+
+struct WindowDialogsForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvane::WindowDialogs)
+    QML_NAMED_ELEMENT(WindowDialogs)
+    QML_UNCREATABLE("The window's panels are the desktop services'.")
+};
+
+struct DialogPanelForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvane::DialogPanel)
+    QML_VALUE_TYPE(dialogPanel)
 };

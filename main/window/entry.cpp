@@ -12,7 +12,7 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
 {
     std::optional<std::filesystem::path> bundle = kelvane::bundleURL();
     std::filesystem::path resources = bundle ? *bundle / "Contents" / "Resources" : std::filesystem::path();
-    // Widgets, because the about panel and the alerts are dialogs of the desktop, not of the views.
+    // Widgets, because where the desktop has no file chooser of its own, Qt's is a widget dialog.
     QApplication application(argc, argv);
     QStringList arguments = application.arguments();
     arguments.removeFirst();
@@ -24,7 +24,7 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
 
     kelvane::QtPlatformServices services;
     kelvane::Launcher launcher(services, bundle);
-    kelvane::MainWindow window(launcher);
+    kelvane::MainWindow window(launcher, &services);
     if (!window.mainView())
         return 1;
     // Without the socket later starts open windows of their own, which is no reason to refuse this one.

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "app/launcher.h"
+#include "app/qt_platform_services.h"
 #include "window_platform.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTimer>
@@ -18,6 +20,28 @@
 Q_IMPORT_QML_PLUGIN(KelvanePlugin)
 
 namespace kelvane {
+
+namespace {
+
+// The application's icon as the views draw it (the about panel), at the size they ask for.
+class ApplicationIcon final : public QQuickImageProvider {
+public:
+    ApplicationIcon()
+        : QQuickImageProvider(QQuickImageProvider::Pixmap)
+    {
+    }
+
+    QPixmap requestPixmap(const QString&, QSize* size, const QSize& requested) override
+    {
+        QSize wanted = requested.isValid() ? requested : QSize(128, 128);
+        QPixmap pixmap = QGuiApplication::windowIcon().pixmap(wanted);
+        if (size)
+            *size = pixmap.size();
+        return pixmap;
+    }
+};
+
+} // namespace
 
 void prepareApplication(const std::filesystem::path& resources)
 {
@@ -34,7 +58,7 @@ void prepareApplication(const std::filesystem::path& resources)
     installAccessibility();
 }
 
-MainWindow::MainWindow(Launcher& launcher)
+MainWindow::MainWindow(Launcher& launcher, QtPlatformServices* desktop)
 {
     // Painted before the first frame, so the window never flashes white.
     setColor(QColor::fromRgbF(0.09f, 0.078f, 0.098f));
@@ -44,7 +68,13 @@ MainWindow::MainWindow(Launcher& launcher)
     // announces and finds it.
     setTitle(QGuiApplication::applicationDisplayName());
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    setInitialProperties({ { QStringLiteral("launcher"), QVariant::fromValue(&launcher) } });
+    engine()->addImageProvider(QStringLiteral("application"), new ApplicationIcon);
+    QVariantMap properties { { QStringLiteral("launcher"), QVariant::fromValue(&launcher) } };
+    if (desktop) {
+        desktop->setWindow(this);
+        properties.insert(QStringLiteral("dialogs"), QVariant::fromValue(&desktop->dialogs()));
+    }
+    setInitialProperties(properties);
     setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/views/MainView.qml")));
     if (QQuickItem* root = rootObject()) {
         connect(root, &QQuickItem::widthChanged, this, &MainWindow::fitContent);

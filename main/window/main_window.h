@@ -9,6 +9,7 @@
 namespace kelvane {
 
 class Launcher;
+class QtPlatformServices;
 
 // What the application needs before its window: its names (the desktop shows the display name as the
 // window's title and uses the desktop file name as its class and app id), the controls' own style, and the
@@ -16,11 +17,12 @@ class Launcher;
 void prepareApplication(const std::filesystem::path& resources);
 
 // The launcher's one window: MainView on the launcher, 600 wide and as tall as its content, following
-// it as regions come and go; the user cannot resize it.
+// it as regions come and go; the user cannot resize it. Given the desktop's services, it draws their
+// panels over itself and its file choosers belong to it.
 class MainWindow final : public QQuickView {
     Q_OBJECT
 public:
-    explicit MainWindow(Launcher& launcher);
+    explicit MainWindow(Launcher& launcher, QtPlatformServices* desktop = nullptr);
 
     QQuickItem* mainView() const { return rootObject(); }
 

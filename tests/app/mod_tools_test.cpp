@@ -231,6 +231,7 @@ private slots:
 
         launcher.chooseMod();
         QCOMPARE(services.panelMessages, QStringList { "A mod's .zip or .7z archive" });
+        QVERIFY(services.choosables == std::vector { Choosable::Files });
         QVERIFY(launcher.addingMod());
         QTRY_VERIFY_WITH_TIMEOUT(!launcher.addingMod(), 10000);
         QCOMPARE(adding.size(), 2);

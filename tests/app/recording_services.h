@@ -16,30 +16,35 @@ public:
     std::vector<Confirmation> questions;
     QStringList alerts;
     QStringList panelMessages;
+    std::vector<Choosable> choosables;
     QStringList trashed;
     QList<QUrl> opened;
     bool opens = true; // whether the desktop has an application for what is opened
     std::vector<AboutPanel> aboutPanels;
     int quitRequests = 0;
 
-    ConfirmationAnswer confirm(const Confirmation& question) override
+    void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered) override
     {
         questions.push_back(question);
-        if (answers.empty())
-            return {};
-        ConfirmationAnswer answer = answers.front();
-        answers.pop_front();
-        return answer;
+        ConfirmationAnswer answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        answered(answer);
     }
     void inform(const QString& message) override { alerts << message; }
-    QList<QUrl> chooseItems(const QString& message) override
+    void chooseItems(
+        const QString& message, Choosable choosable, std::function<void(const QList<QUrl>&)> chosen) override
     {
         panelMessages << message;
-        if (choices.empty())
-            return {};
-        QList<QUrl> chosen = choices.front();
-        choices.pop_front();
-        return chosen;
+        choosables.push_back(choosable);
+        QList<QUrl> chosenItems;
+        if (!choices.empty()) {
+            chosenItems = choices.front();
+            choices.pop_front();
+        }
+        chosen(chosenItems);
     }
     std::optional<QString> moveToTrash(const QString& path) override;
     bool open(const QUrl& location) override

@@ -106,6 +106,8 @@ private slots:
         QCOMPARE(services.panelMessages.first(),
             QStringLiteral("The installed game folder, the game CD or its image (.iso, .bin/.cue, .mdf), its "
                            "installer, or a .zip of the game"));
+        // The game may be a folder as well as a file.
+        QVERIFY(services.choosables.front() == Choosable::FilesAndFolders);
         launcher.clearInputs();
         QVERIFY(launcher.inputs().isEmpty());
     }

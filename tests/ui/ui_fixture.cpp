@@ -72,8 +72,9 @@ WindowFixture::~WindowFixture()
 void WindowFixture::open()
 {
     if (!launcher)
-        launcher = std::make_unique<Launcher>(services, bundle.path());
-    window = std::make_unique<MainWindow>(*launcher);
+        launcher = desktop ? std::make_unique<Launcher>(*desktop, bundle.path())
+                           : std::make_unique<Launcher>(services, bundle.path());
+    window = std::make_unique<MainWindow>(*launcher, desktop.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_COMPARE(feed.requests("/feed"), 1);

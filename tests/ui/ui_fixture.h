@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/launcher.h"
+#include "app/qt_platform_services.h"
 #include "app_fixture.h"
 #include "http_server.h"
 #include "main_window.h"
@@ -40,6 +41,8 @@ public:
     HttpServer feed;
     TestBundle bundle;
     RecordingServices services;
+    // The desktop's services when the test wants the window's own panels; the launcher then asks them.
+    std::unique_ptr<QtPlatformServices> desktop;
     std::unique_ptr<Launcher> launcher;
     std::unique_ptr<MainWindow> window;
 

@@ -16,6 +16,7 @@ Text {
             "doc.fill": "\ue24d",
             "doc.text": "\ue873",
             "checkmark.circle.fill": "\ue86c",
+            "checkmark": "\ue5ca",
             "circle.dotted": "\ue1af",
             "circle": "\ue836",
             "folder": "\ue2c7",

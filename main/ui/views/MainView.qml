@@ -9,6 +9,8 @@ Rectangle {
     id: view
 
     required property Launcher launcher
+    // The panels drawn over the window; none where the launcher's questions are answered elsewhere.
+    property WindowDialogs dialogs: null
     // True while files are dragged over the window; the setup card lights up its drop zone.
     property bool dropping: false
     // The button Return presses when the keyboard is on no other button (Install or Play).
@@ -116,6 +118,11 @@ Rectangle {
                 launcher: view.launcher
             }
         }
+    }
+
+    DialogLayer {
+        objectName: "dialogLayer"
+        dialogs: view.dialogs
     }
 
     DropArea {

@@ -1,0 +1,85 @@
+#include "app/window_dialogs.h"
+
+namespace kelvane {
+
+namespace {
+
+// Line breaking may end a line after a slash or a hyphen, which cuts a path in two where a reader
+// looks for it whole; a word joiner after each of them inside a word holding a slash forbids that.
+QString unbreakablePaths(const QString& text)
+{
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (!word.contains(QLatin1Char('/')))
+            continue;
+        QString joined;
+        for (qsizetype index = 0; index < word.size(); ++index) {
+            joined += word[index];
+            if ((word[index] == QLatin1Char('/') || word[index] == QLatin1Char('-')) && index + 1 < word.size())
+                joined += QChar(0x2060);
+        }
+        word = joined;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void WindowDialogs::confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered)
+{
+    DialogPanel panel;
+    panel.title = question.title;
+    panel.text = question.text;
+    panel.checkedText = question.checkedText.value_or(question.text);
+    panel.checkbox = question.checkbox.value_or(QString());
+    panel.confirmButton = question.confirmButton;
+    panel.cancelButton = question.cancelButton;
+    panel.cancelWhenChecked = question.checkedText.has_value();
+    ask({ panel, std::move(answered) });
+}
+
+void WindowDialogs::inform(const QString& message)
+{
+    DialogPanel panel;
+    panel.title = message;
+    panel.confirmButton = QStringLiteral("OK");
+    ask({ panel, {} });
+}
+
+void WindowDialogs::about(const AboutPanel& about)
+{
+    DialogPanel panel;
+    panel.title = about.name;
+    panel.subtitle = about.version.isEmpty() ? QString() : QStringLiteral("Version ") + about.version;
+    panel.text = about.credits;
+    panel.checkedText = about.credits;
+    panel.confirmButton = QStringLiteral("OK");
+    panel.withIcon = true;
+    ask({ panel, {} });
+}
+
+void WindowDialogs::ask(Asked asked)
+{
+    asked.panel.shown = true;
+    if (asked.panel.checkedText.isEmpty())
+        asked.panel.checkedText = asked.panel.text;
+    asked.panel.shownText = unbreakablePaths(asked.panel.text);
+    asked.panel.shownCheckedText = unbreakablePaths(asked.panel.checkedText);
+    m_asked.push_back(std::move(asked));
+    if (m_asked.size() == 1)
+        emit panelChanged();
+}
+
+void WindowDialogs::answer(bool confirmed, bool checked)
+{
+    if (m_asked.empty())
+        return;
+    // Taken off the queue first: the continuation may well ask for the next panel.
+    Asked answered = std::move(m_asked.front());
+    m_asked.pop_front();
+    emit panelChanged();
+    if (answered.answered)
+        answered.answered({ confirmed, checked && !answered.panel.checkbox.isEmpty() });
+}
+
+} // namespace kelvane

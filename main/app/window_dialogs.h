@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/platform_services.h"
+#include "app/view_values.h"
+
+#include <QObject>
+#include <deque>
+#include <functional>
+
+namespace kelvane {
+
+// The panels the window draws over itself: one at a time, in the order they were asked for, each
+// answered once. What the panel shows is `panel`; the window answers with answer().
+class WindowDialogs : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(kelvane::DialogPanel panel READ panel NOTIFY panelChanged)
+
+public:
+    using QObject::QObject;
+
+    DialogPanel panel() const { return m_asked.empty() ? DialogPanel {} : m_asked.front().panel; }
+
+    void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered);
+    void inform(const QString& message);
+    void about(const AboutPanel& about);
+
+    // The shown panel's answer: whether its confirming button was pressed, and its checkbox. The next
+    // panel asked for, if any, follows. Nothing happens without a shown panel.
+    Q_INVOKABLE void answer(bool confirmed, bool checked);
+
+signals:
+    void panelChanged();
+
+private:
+    struct Asked {
+        DialogPanel panel;
+        std::function<void(ConfirmationAnswer)> answered;
+    };
+    void ask(Asked asked);
+
+    std::deque<Asked> m_asked;
+};
+
+} // namespace kelvane
