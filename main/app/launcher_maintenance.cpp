@@ -85,6 +85,8 @@ void Launcher::removeGame()
     setEdition(std::nullopt);
     m_setup->clearStep();
     setError(std::nullopt);
+    setWarning(std::nullopt);
+    setReport(std::nullopt);
     tell(answer.checked ? QStringLiteral("Game removed, with its saved games, settings and mods.")
                         : QStringLiteral("Game removed; saved games, settings and mods kept in %1.").arg(game));
 }

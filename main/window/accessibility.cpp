@@ -1,14 +1,27 @@
 #include "accessibility.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qaccessiblequickview_p.h>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 
 namespace kelvane {
 
 namespace {
 
-class QuickItemInterface final : public QAccessibleQuickItem {
+// Qt Quick reports places in the window's logical pixels, while a screen reader, a magnifier or a pointer
+// review works in the screen's own; on a scaled screen every box would be drawn at a fraction of the
+// control. The screen's pixels are the desktop's unit, so they are what is reported.
+QRect devicePixels(const QRect& logical, const QWindow* window)
+{
+    return window ? QHighDpi::toNativePixels(logical, window) : logical;
+}
+
+class QuickItemInterface : public QAccessibleQuickItem {
 public:
     explicit QuickItemInterface(QQuickItem* item)
         : QAccessibleQuickItem(item)
@@ -28,22 +41,126 @@ public:
             state.disabled = true;
             state.focusable = false;
         }
+        // A menu button says that it opens something, as the desktop's own do.
+        if (role() == QAccessible::ButtonMenu || role() == QAccessible::ComboBox)
+            state.hasPopup = true;
         return state;
+    }
+
+    QRect rect() const override { return devicePixels(QAccessibleQuickItem::rect(), window()); }
+};
+
+// An item read as one line of text, which Qt Quick gives only to editable items and plain texts.
+class OneLineInterface : public QuickItemInterface {
+public:
+    using QuickItemInterface::QuickItemInterface;
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? line() : QuickItemInterface::text(kind);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return line().mid(startOffset, endOffset < 0 ? -1 : endOffset - startOffset);
+    }
+
+    int characterCount() const override { return int(line().size()); }
+    int cursorPosition() const override { return 0; }
+    int selectionCount() const override { return 0; }
+
+    // The line is read whole, whatever unit is asked for.
+    QString textAtOffset(int, QAccessible::TextBoundaryType, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return line();
+    }
+
+    QString textBeforeOffset(int, QAccessible::TextBoundaryType, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
+    QString textAfterOffset(int, QAccessible::TextBoundaryType, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    virtual QString line() const = 0;
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QuickItemInterface::interface_cast(type);
+    }
+};
+
+// A picker is read by its chosen entry, its text and its value, as a desktop combo box is.
+class ComboBoxInterface final : public OneLineInterface {
+public:
+    using OneLineInterface::OneLineInterface;
+
+protected:
+    QString line() const override { return item()->property("displayText").toString(); }
+};
+
+// Each change of a status line is sent as its text replaced, which is how a live region has a screen
+// reader speak it wherever the focus is.
+class StatusLineInterface final : public OneLineInterface {
+public:
+    explicit StatusLineInterface(QQuickText* status)
+        : OneLineInterface(status)
+        , m_shown(status->text())
+    {
+        QObject::connect(status, &QQuickText::textChanged, status, [this, status](const QString& text) {
+            QAccessibleTextUpdateEvent event(status, 0, m_shown, text);
+            m_shown = text;
+            QAccessible::updateAccessibility(&event);
+        });
+    }
+
+protected:
+    QString line() const override { return m_shown; }
+
+private:
+    QString m_shown; // what a screen reader was last told
+};
+
+class QuickWindowInterface final : public QAccessibleQuickWindow {
+public:
+    using QAccessibleQuickWindow::QAccessibleQuickWindow;
+
+    QRect rect() const override
+    {
+        return devicePixels(QAccessibleQuickWindow::rect(), qobject_cast<QWindow*>(object()));
     }
 };
 
 // Asked with the most derived class name first, so it answers before Qt Quick's own factory, which waits
-// for the name QQuickItem; it makes the same items accessible as that one does.
-QAccessibleInterface* quickItemInterface(const QString&, QObject* object)
+// for the names QQuickItem and QQuickWindow; it makes the same objects accessible as that one does.
+QAccessibleInterface* quickInterface(const QString&, QObject* object)
 {
+    if (auto* window = qobject_cast<QQuickWindow*>(object))
+        return new QuickWindowInterface(window);
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item || !QQuickItemPrivate::get(item)->isAccessible)
         return nullptr;
+    if (item->inherits("QQuickComboBox"))
+        return new ComboBoxInterface(item);
+    QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item);
+    if (auto* status = qobject_cast<QQuickText*>(item);
+        status && attached && attached->role() == QAccessible::StatusBar)
+        return new StatusLineInterface(status);
     return new QuickItemInterface(item);
 }
 
 } // namespace
 
-void installAccessibility() { QAccessible::installFactory(quickItemInterface); }
+void installAccessibility() { QAccessible::installFactory(quickInterface); }
 
 } // namespace kelvane

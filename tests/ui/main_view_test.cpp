@@ -281,20 +281,26 @@ private slots:
             fixture.window.get(), QAccessible::StaticText, "The setup tool stopped before it was done."));
         fixture.screenshot("banners");
 
-        // "More" shows the whole message and reads "Less"; the error stays collapsed.
+        // Each banner is an alert named by its whole message, however much of it the strip shows.
+        QVERIFY(
+            hasAccessibleNode(fixture.window.get(), QAccessible::AlertMessage, launcher.warning().value_or(QString())));
+        QVERIFY(hasAccessibleNode(
+            fixture.window.get(), QAccessible::AlertMessage, "The setup tool stopped before it was done."));
+
+        // "More" shows the whole message and then reads "Less", each named for what it does, apart from the
+        // footer's "More"; the error stays collapsed.
         qreal collapsed = warning->height();
         QList<AccessibleNode> mores;
         for (const AccessibleNode& node : accessibleTree(fixture.window.get()))
-            // The footer's menu button is named "More" too.
-            if (node.role == QAccessible::Button && node.name == "More" && !node.state.invisible
-                && node.interface->object()->objectName() != "more")
+            if (node.role == QAccessible::Button && node.name == "Show the whole message" && !node.state.invisible)
                 mores << node;
         QCOMPARE(mores.size(), 2);
+        QCOMPARE(mores.first().interface->object()->property("text").toString(), QStringLiteral("More"));
         press(mores.first());
         QTRY_VERIFY(warning->height() > collapsed + 10);
         QCOMPARE(fixture.window->height(), qRound(fixture.window->mainView()->height()));
-        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Less"));
-        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "More"));
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Show less"));
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Show the whole message"));
         fixture.screenshot("banner-expanded");
 
         // A banner that goes and comes back starts collapsed again.

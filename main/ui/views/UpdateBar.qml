@@ -60,6 +60,8 @@ Rectangle {
             labelColour: Theme.gold
             font.pixelSize: Theme.bodySize
             font.weight: Font.Normal
+            // It opens a web page, so a screen reader calls it a link.
+            Accessible.role: Accessible.Link
             onClicked: bar.launcher.openLink(bar.launcher.newer.page)
         }
         QuietButton {
