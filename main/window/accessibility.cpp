@@ -47,6 +47,14 @@ public:
         return state;
     }
 
+    // Qt Quick Controls put their own role back over the one a view gives, as accessibility starts; a view
+    // that needs another for a control (a menu button, a link) declares it as accessibleRole.
+    QAccessible::Role role() const override
+    {
+        QVariant declared = item()->property("accessibleRole");
+        return declared.isValid() ? QAccessible::Role(declared.toInt()) : QAccessibleQuickItem::role();
+    }
+
     QRect rect() const override { return devicePixels(QAccessibleQuickItem::rect(), window()); }
 };
 

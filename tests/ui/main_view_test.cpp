@@ -311,6 +311,30 @@ private slots:
         QTRY_VERIFY(fixture.item("errorBanner")->isVisible());
     }
 
+    // What came of the player's own action is a quiet banner of its own, read as an alert; a warning
+    // shown before keeps its banner and its report link.
+    void reportBannerAnswersTheAction()
+    {
+        writeInstallMarker("US 1.53: exact");
+        WindowFixture fixture;
+        fixture.services.opens = false;
+        fixture.open();
+        Launcher& launcher = *fixture.launcher;
+        launcher.handle("WARNING damaged The disc image looks damaged.");
+        launcher.handle("REPORT https://example.org/report?kind=disc");
+        QVERIFY(!fixture.item("reportBanner")->isVisible());
+        press(accessibleNode(fixture.window.get(), QAccessible::Button, "Logs"));
+        QString line = "Could not open " + launcher.logsURL().toLocalFile() + ": no application opens folders.";
+        QTRY_VERIFY(fixture.item("reportBanner")->isVisible());
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::AlertMessage, line));
+        QVERIFY(fixture.item("warningBanner")->isVisible());
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Report"));
+        QTRY_VERIFY(fixture.item("warningBanner")->mapToScene({ 0, 0 }).y()
+            < fixture.item("reportBanner")->mapToScene({ 0, 0 }).y());
+        QCOMPARE(fixture.window->height(), qRound(fixture.window->mainView()->height()));
+        fixture.screenshot("report-banner");
+    }
+
     void droppedFilesAreAddedOneByOne()
     {
         WindowFixture fixture;

@@ -37,7 +37,8 @@ RowLayout {
         rightPadding: 4
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         implicitHeight: Theme.controlHeight
-        Accessible.role: Accessible.ButtonMenu
+        // It opens a menu, and says so; a control's Accessible.role does not hold (see accessibility.cpp).
+        readonly property int accessibleRole: Accessible.ButtonMenu
         // The entries and their states are read as the menu opens, the gamepad count with them.
         onClicked: {
             moreMenu.openedBy = moreButton.focusReason;
