@@ -5,9 +5,9 @@
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qaccessiblequickview_p.h>
-#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <utility>
 
 namespace kelvane {
 
@@ -117,17 +117,20 @@ protected:
     QString line() const override { return item()->property("displayText").toString(); }
 };
 
-// Each change of a status line is sent as its text replaced, which is how a live region has a screen
-// reader speak it wherever the focus is.
-class StatusLineInterface final : public OneLineInterface {
+// A plain text that serves as a status line is read as text, and each change of it is sent as its text
+// replaced, which is how a live region has a screen reader speak it wherever the focus is. The role is
+// asked each time: the interface is made before the view's bindings have given the item its role.
+class TextItemInterface final : public OneLineInterface {
 public:
-    explicit StatusLineInterface(QQuickText* status)
-        : OneLineInterface(status)
-        , m_shown(status->text())
+    explicit TextItemInterface(QQuickText* label)
+        : OneLineInterface(label)
+        , m_shown(label->text())
     {
-        QObject::connect(status, &QQuickText::textChanged, status, [this, status](const QString& text) {
-            QAccessibleTextUpdateEvent event(status, 0, m_shown, text);
-            m_shown = text;
+        QObject::connect(label, &QQuickText::textChanged, label, [this, label](const QString& text) {
+            QString before = std::exchange(m_shown, text);
+            if (!isStatusLine())
+                return;
+            QAccessibleTextUpdateEvent event(label, 0, before, text);
             QAccessible::updateAccessibility(&event);
         });
     }
@@ -135,7 +138,16 @@ public:
 protected:
     QString line() const override { return m_shown; }
 
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && !isStatusLine())
+            return QuickItemInterface::interface_cast(type);
+        return OneLineInterface::interface_cast(type);
+    }
+
 private:
+    bool isStatusLine() const { return role() == QAccessible::StatusBar; }
+
     QString m_shown; // what a screen reader was last told
 };
 
@@ -160,10 +172,8 @@ QAccessibleInterface* quickInterface(const QString&, QObject* object)
         return nullptr;
     if (item->inherits("QQuickComboBox"))
         return new ComboBoxInterface(item);
-    QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item);
-    if (auto* status = qobject_cast<QQuickText*>(item);
-        status && attached && attached->role() == QAccessible::StatusBar)
-        return new StatusLineInterface(status);
+    if (auto* label = qobject_cast<QQuickText*>(item))
+        return new TextItemInterface(label);
     return new QuickItemInterface(item);
 }
 
