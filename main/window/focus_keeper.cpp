@@ -28,19 +28,24 @@ FocusKeeper::FocusKeeper(QQuickWindow& window)
     connect(&window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::focusMoved);
 }
 
-// Qt Quick gives the focus of a control that is disabled or hidden to the focus scope around it: the
-// window's root, or a list. There Tab starts over and Space does nothing.
+// Qt Quick gives the focus of a control that is disabled to the focus scope around it (the window's
+// root, or a list), and leaves it on one that is hidden. Either way Tab starts over or goes nowhere, and
+// Space does nothing.
 bool FocusKeeper::dropped(const QQuickItem* lost) const
 {
     QQuickItem* now = m_window.activeFocusItem();
-    return !now || now == m_window.contentItem() || now->isAncestorOf(lost);
+    return !now || now == lost || now == m_window.contentItem() || now->isAncestorOf(lost);
 }
 
 void FocusKeeper::focusMoved()
 {
     QQuickItem* now = m_window.activeFocusItem();
-    if (now && now != m_window.contentItem() && !now->isAncestorOf(m_focused)) {
+    if (now && now != m_focused && now != m_window.contentItem() && !now->isAncestorOf(m_focused)) {
+        if (m_focused)
+            m_focused->disconnect(this);
         m_focused = now;
+        connect(now, &QQuickItem::visibleChanged, this, &FocusKeeper::focusMoved);
+        connect(now, &QQuickItem::enabledChanged, this, &FocusKeeper::focusMoved);
         // Read now: the control forgets how it got the focus as soon as it loses it.
         QVariant reason = now->property("focusReason");
         m_reason = reason.isValid() ? reason.value<Qt::FocusReason>() : Qt::OtherFocusReason;

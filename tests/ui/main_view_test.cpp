@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(update.description, QString());
         fixture.screenshot("update-offered");
 
-        press(accessibleNode(fixture.window.get(), QAccessible::Button, "What's new"));
+        press(accessibleNode(fixture.window.get(), QAccessible::Link, "What's new"));
         QCOMPARE(fixture.services.opened, QList<QUrl> { QUrl("https://example.org/releases/2.2.0") });
 
         press(update);
