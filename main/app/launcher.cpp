@@ -120,6 +120,7 @@ void Launcher::install()
     setError(std::nullopt);
     setWarning(std::nullopt);
     setReport(std::nullopt);
+    setReportText(std::nullopt);
     QStringList arguments { "--dest", toQString(gameURL()) };
     for (const QUrl& input : m_inputs)
         arguments << (input.isLocalFile() ? input.toLocalFile() : input.toString());

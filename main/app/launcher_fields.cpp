@@ -22,6 +22,7 @@ QStringList LauncherFields::modsNotice() const
 QVariant LauncherFields::errorValue() const { return toVariant(m_error); }
 QVariant LauncherFields::warningValue() const { return toVariant(m_warning); }
 QVariant LauncherFields::reportValue() const { return toVariant(m_report); }
+QVariant LauncherFields::reportTextValue() const { return toVariant(m_reportText); }
 QVariant LauncherFields::editionValue() const { return toVariant(m_edition); }
 QVariant LauncherFields::startMapValue() const { return toVariant(m_startMap); }
 
@@ -71,12 +72,12 @@ void LauncherFields::setReport(std::optional<QUrl> report)
     assign(m_report, std::move(report), &LauncherFields::reportChanged);
 }
 
-void LauncherFields::tell(const QString& line)
+void LauncherFields::setReportText(std::optional<QString> text)
 {
-    // A report link belongs to the warning this line replaces.
-    setReport(std::nullopt);
-    setWarning(line);
+    assign(m_reportText, std::move(text), &LauncherFields::reportTextChanged);
 }
+
+void LauncherFields::tell(const QString& line) { setReportText(line); }
 
 void LauncherFields::setInstalled(bool installed) { assign(m_installed, installed, &LauncherFields::installedChanged); }
 

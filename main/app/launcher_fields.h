@@ -24,6 +24,7 @@ class LauncherFields : public QObject {
     Q_PROPERTY(QVariant error READ errorValue NOTIFY errorChanged)
     Q_PROPERTY(QVariant warning READ warningValue NOTIFY warningChanged)
     Q_PROPERTY(QVariant report READ reportValue NOTIFY reportChanged)
+    Q_PROPERTY(QVariant reportText READ reportTextValue NOTIFY reportTextChanged)
     Q_PROPERTY(bool installed READ installed NOTIFY installedChanged)
     Q_PROPERTY(QVariant edition READ editionValue NOTIFY editionChanged)
     Q_PROPERTY(QVariantList startMaps READ startMapsValue NOTIFY startMapsChanged)
@@ -35,6 +36,7 @@ class LauncherFields : public QObject {
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(bool hasWarning READ hasWarning NOTIFY warningChanged)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
+    Q_PROPERTY(bool hasReportText READ hasReportText NOTIFY reportTextChanged)
     Q_PROPERTY(bool hasEdition READ hasEdition NOTIFY editionChanged)
     Q_PROPERTY(bool hasNewer READ hasNewer NOTIFY newerChanged)
     Q_PROPERTY(QStringList startMapLabels READ startMapLabels NOTIFY startMapsChanged)
@@ -44,6 +46,9 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     const std::optional<QString>& warning() const { return m_warning; }
     const std::optional<QUrl>& report() const { return m_report; }
+    // The report banner's line: what came of the player's own last action, a confirmation or a failure
+    // that needs no alarm. Unlike report, which is the warning's link, it is a sentence of its own.
+    const std::optional<QString>& reportText() const { return m_reportText; }
     bool installed() const { return m_installed; }
     const std::optional<QString>& edition() const { return m_edition; }
     const std::vector<StartMap>& startMaps() const { return m_startMaps; }
@@ -57,6 +62,7 @@ public:
     QVariant errorValue() const;
     QVariant warningValue() const;
     QVariant reportValue() const;
+    QVariant reportTextValue() const;
     QVariant editionValue() const;
     QVariantList startMapsValue() const;
     QVariant startMapValue() const;
@@ -65,6 +71,7 @@ public:
     bool hasError() const { return m_error.has_value(); }
     bool hasWarning() const { return m_warning.has_value(); }
     bool hasReport() const { return m_report.has_value(); }
+    bool hasReportText() const { return m_reportText.has_value(); }
     bool hasEdition() const { return m_edition.has_value(); }
     bool hasNewer() const { return m_newer.has_value(); }
     // The labels of startMaps, in the same order.
@@ -75,6 +82,7 @@ signals:
     void errorChanged();
     void warningChanged();
     void reportChanged();
+    void reportTextChanged();
     void installedChanged();
     void editionChanged();
     void startMapsChanged();
@@ -101,8 +109,9 @@ protected:
     void setError(std::optional<QString> error);
     void setWarning(std::optional<QString> warning);
     void setReport(std::optional<QUrl> report);
-    // One line that answers the player's own action, in the warning banner: the report field holds a link,
-    // not a sentence.
+    void setReportText(std::optional<QString> text);
+    // One line that answers the player's own action, in the report banner. The warning and its link stay:
+    // they are about something else.
     void tell(const QString& line);
     void setInstalled(bool installed);
     void setEdition(std::optional<QString> edition);
@@ -115,6 +124,7 @@ protected:
     std::optional<QString> m_error;
     std::optional<QString> m_warning;
     std::optional<QUrl> m_report;
+    std::optional<QString> m_reportText;
     bool m_installed = false;
     std::optional<QString> m_edition;
     std::vector<StartMap> m_startMaps;

@@ -111,6 +111,8 @@ void Launcher::moveGameToTrash(bool all)
     setEdition(std::nullopt);
     m_setup->clearStep();
     setError(std::nullopt);
+    setWarning(std::nullopt);
+    setReport(std::nullopt);
     tell(all ? QStringLiteral("Game removed, with its saved games, settings and mods.")
              : QStringLiteral("Game removed; saved games, settings and mods kept in %1.").arg(game));
 }

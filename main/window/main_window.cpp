@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "app/launcher.h"
 #include "app/qt_platform_services.h"
+#include "focus_keeper.h"
 #include "window_platform.h"
 
 #include <QFileInfo>
@@ -81,6 +82,7 @@ MainWindow::MainWindow(Launcher& launcher, QtPlatformServices* desktop)
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
     }
     fitContent();
+    new FocusKeeper(*this);
     // An open window follows changes made to the Mods folder from outside; the launcher itself leaves
     // them alone while the game is not installed or a game runs.
     connect(this, &QWindow::visibleChanged, &launcher, [&launcher](bool visible) { launcher.setWatchMods(visible); });

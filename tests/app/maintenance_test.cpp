@@ -63,7 +63,7 @@ private slots:
                 QString::fromStdString((settingsURL() / "DefUser.ini").string()) }));
         QVERIFY(!std::filesystem::exists(settingsURL() / "Default.ini"));
         QCOMPARE(readText(trash() / "DefUser.ini"), defUser);
-        QCOMPARE(launcher.warning(), std::optional<QString>("Settings reset."));
+        QCOMPARE(launcher.reportText(), std::optional<QString>("Settings reset."));
         QVERIFY(!launcher.error());
     }
 
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(!launcher.warning());
         services.answers.push_back({ true, false });
         launcher.resetPad();
-        QCOMPARE(launcher.warning(), std::optional<QString>("Gamepad bindings reset."));
+        QCOMPARE(launcher.reportText(), std::optional<QString>("Gamepad bindings reset."));
         QCOMPARE(readText(settingsURL() / "DefUser.ini"), std::string("[Engine.Input]\njump=Space\n"));
         QCOMPARE(readText(settingsURL() / "Default.ini"), std::string("[Kelvane]\nSound=1\n"));
         QCOMPARE(launcher.gamepadBindings(), qint64(0));
@@ -124,8 +124,8 @@ private slots:
         services.answers.push_back({ true, false });
         launcher.removeGame();
         QVERIFY(!launcher.installed());
-        QVERIFY(!launcher.edition() && !launcher.report() && !launcher.error());
-        QCOMPARE(launcher.warning(),
+        QVERIFY(!launcher.edition() && !launcher.report() && !launcher.error() && !launcher.warning());
+        QCOMPARE(launcher.reportText(),
             "Game removed; saved games, settings and mods kept in " + QString::fromStdString(gameURL().string()) + ".");
         QCOMPARE(launcher.step(), qint64(-1));
         std::vector<std::string> left;
@@ -148,7 +148,8 @@ private slots:
         QVERIFY(!std::filesystem::exists(gameURL()));
         QVERIFY(std::filesystem::exists(trash() / "game" / "save" / "save0.kv1sav"));
         QVERIFY(!launcher.installed());
-        QCOMPARE(launcher.warning(), std::optional<QString>("Game removed, with its saved games, settings and mods."));
+        QCOMPARE(
+            launcher.reportText(), std::optional<QString>("Game removed, with its saved games, settings and mods."));
     }
 
     void removeGameReportsATrashThatFails()

@@ -307,7 +307,7 @@ private slots:
     }
 
     // Without an application for it the desktop opens nothing and says nothing; the player is told where
-    // to go by hand, in place of a report link that belonged to an earlier warning.
+    // to go by hand in the report banner, while an earlier warning keeps its own report link.
     void openThatNoApplicationTakesSaysWhere()
     {
         RecordingServices services;
@@ -317,11 +317,12 @@ private slots:
         launcher.handle("REPORT https://example.org/report");
         QUrl logs = QUrl::fromLocalFile(QString::fromStdString(logsURL().string()));
         launcher.open(logs);
-        QCOMPARE(launcher.warning(),
+        QCOMPARE(launcher.reportText(),
             "Could not open " + QString::fromStdString(logsURL().string()) + ": no application opens folders.");
-        QVERIFY(!launcher.report());
+        QCOMPARE(launcher.warning(), std::optional<QString>("Scratched."));
+        QCOMPARE(launcher.report(), std::optional<QUrl>(QUrl("https://example.org/report")));
         launcher.openLink(QUrl("https://example.org/releases/2.0.0"));
-        QCOMPARE(launcher.warning(),
+        QCOMPARE(launcher.reportText(),
             std::optional<QString>(
                 "Could not open https://example.org/releases/2.0.0: no application opens web links."));
         QCOMPARE(services.opened, (QList<QUrl> { logs, QUrl("https://example.org/releases/2.0.0") }));

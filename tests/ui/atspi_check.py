@@ -4,7 +4,8 @@
 Run inside its own session bus (dbus-run-session). Starts Xvfb and the launcher from the bundle with a
 temporary home and a feed on 127.0.0.1 that offers a release without a package, finds the window over
 AT-SPI by its accessible names, clicks "Update" at its on-screen extents and reads the error banner it
-brings, then presses the banner's "More" through the accessibility action and finds "Less".
+brings, then presses the banner's expander ("Show the whole message") through the accessibility action
+and finds it named "Show less".
 """
 import contextlib
 import http.server
@@ -128,10 +129,10 @@ def main():
             x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
             subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=environment, check=True)
             wait_for("the error banner", lambda: named(app, Atspi.Role.LABEL, UNVERIFIABLE))
-            more = wait_for("More", lambda: named(app, Atspi.Role.PUSH_BUTTON, "More"))
+            more = wait_for("the expander", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Show the whole message"))
             act(more, "Press")
-            wait_for("Less", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Less"))
-            print(f"window {frame.get_name()!r}: clicked Update, pressed More, found Less")
+            wait_for("the open expander", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Show less"))
+            print(f"window {frame.get_name()!r}: clicked Update, opened the banner, found Show less")
     finally:
         server.shutdown()
     print("1 passed, 0 failed")

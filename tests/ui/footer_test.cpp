@@ -11,9 +11,10 @@ namespace {
 // The menu's entries as a screen reader finds them once "More" has opened it: "text" or "text (off)".
 QStringList openMenu(WindowFixture& fixture)
 {
-    pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "More"));
+    pressNode(accessibleNode(fixture.window.get(), QAccessible::ButtonMenu, "More"));
     QStringList entries;
-    QTest::qWaitFor([&] { return hasAccessibleNode(fixture.window.get(), QAccessible::MenuItem, "Open Logs"); });
+    if (!QTest::qWaitFor([&] { return hasAccessibleNode(fixture.window.get(), QAccessible::MenuItem, "Open Logs"); }))
+        qWarning() << "the menu did not open";
     for (const AccessibleNode& node : accessibleTree(fixture.window.get())) {
         if (node.state.invisible)
             continue;
@@ -168,6 +169,81 @@ private slots:
         QTRY_VERIFY(!fixture.launcher->playing());
         QVERIFY(readText(testHome().path() / "engine-arguments").find("--map") == std::string::npos);
         std::filesystem::remove(testHome().path() / "engine-arguments");
+    }
+
+    // The keyboard is never left on the window itself: the menu and the picker's list give it back to the
+    // control that opened them, marked as it was, and Play hands it on as it becomes "Playing…". While the
+    // list is open its highlighted entry has the focus and is selected, so a screen reader follows the
+    // arrows, and the closed picker reads as its chosen entry.
+    void focusStaysOnAControl()
+    {
+        writeInstallMarker("US 1.53: exact");
+        writeText(modsURL() / "Hats" / "Maps" / "Tower.unr", "map");
+        writeText(modsIniURL(), "[Mods]\nEnabled=Hats\n");
+        WindowFixture fixture;
+        fixture.blockingSibling("Kelvane");
+        fixture.open();
+        QQuickWindow* window = fixture.window.get();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QQuickItem* more = fixture.item("more");
+        QQuickItem* picker = fixture.item("startMap");
+        QTRY_VERIFY(shown(picker));
+        auto focusedWithMark = [window](QQuickItem* item) {
+            return window->activeFocusItem() == item && item->property("visualFocus").toBool();
+        };
+
+        more->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(hasAccessibleNode(window, QAccessible::MenuItem, "Open Logs"));
+        qreal menuRow = accessibleNode(window, QAccessible::MenuItem, "Open Logs").interface->rect().height();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!hasAccessibleNode(window, QAccessible::MenuItem, "Open Logs"));
+        QTRY_VERIFY(focusedWithMark(more));
+
+        const QStringList choices = picker->property("model").toStringList();
+        picker->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(window->activeFocusItem() != picker);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_COMPARE(window->activeFocusItem()->property("text").toString(), choices.at(1));
+        QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(window->activeFocusItem());
+        QCOMPARE(entry->role(), QAccessible::ListItem);
+        QVERIFY(entry->state().focused && entry->state().selected);
+        QCOMPARE(entry->rect().height(), menuRow);
+        fixture.screenshot("start-map-list");
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(focusedWithMark(picker));
+        QVERIFY(!fixture.launcher->startMap());
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(window->activeFocusItem() != picker);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(focusedWithMark(picker));
+        QCOMPARE(fixture.launcher->startMap(), std::optional<QString>("Tower"));
+
+        AccessibleNode combo = accessibleNode(window, QAccessible::ComboBox, "Start map");
+        QVERIFY(combo.state.hasPopup);
+        QVERIFY(combo.interface->textInterface());
+        QCOMPARE(combo.interface->textInterface()->text(0, -1), choices.at(1));
+        QStringList selected;
+        for (const AccessibleNode& node : accessibleTree(picker))
+            if (node.role == QAccessible::ListItem && node.state.selected)
+                selected << node.name;
+        QCOMPARE(selected, QStringList { choices.at(1) });
+        QVERIFY(accessibleNode(window, QAccessible::ButtonMenu, "More").state.hasPopup);
+
+        QQuickItem* play = fixture.item("play");
+        play->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(fixture.launcher->playing());
+        QTRY_VERIFY(window->activeFocusItem() != window->contentItem());
+        QQuickItem* now = window->activeFocusItem();
+        QVERIFY(now && now != play && now->isEnabled() && now->isVisible());
+        QVERIFY(now->property("visualFocus").toBool());
+        // A second Space does what the focused control says, not nothing.
+        QVERIFY(QAccessible::queryAccessibleInterface(now)->actionInterface());
+        fixture.screenshot("focus-after-play");
     }
 
     void returnInstallsThenPlays()

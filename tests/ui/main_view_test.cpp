@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(update.description, QString());
         fixture.screenshot("update-offered");
 
-        press(accessibleNode(fixture.window.get(), QAccessible::Button, "What's new"));
+        press(accessibleNode(fixture.window.get(), QAccessible::Link, "What's new"));
         QCOMPARE(fixture.services.opened, QList<QUrl> { QUrl("https://example.org/releases/2.2.0") });
 
         press(update);
@@ -281,20 +281,26 @@ private slots:
             fixture.window.get(), QAccessible::StaticText, "The setup tool stopped before it was done."));
         fixture.screenshot("banners");
 
-        // "More" shows the whole message and reads "Less"; the error stays collapsed.
+        // Each banner is an alert named by its whole message, however much of it the strip shows.
+        QVERIFY(
+            hasAccessibleNode(fixture.window.get(), QAccessible::AlertMessage, launcher.warning().value_or(QString())));
+        QVERIFY(hasAccessibleNode(
+            fixture.window.get(), QAccessible::AlertMessage, "The setup tool stopped before it was done."));
+
+        // "More" shows the whole message and then reads "Less", each named for what it does, apart from the
+        // footer's "More"; the error stays collapsed.
         qreal collapsed = warning->height();
         QList<AccessibleNode> mores;
         for (const AccessibleNode& node : accessibleTree(fixture.window.get()))
-            // The footer's menu button is named "More" too.
-            if (node.role == QAccessible::Button && node.name == "More" && !node.state.invisible
-                && node.interface->object()->objectName() != "more")
+            if (node.role == QAccessible::Button && node.name == "Show the whole message" && !node.state.invisible)
                 mores << node;
         QCOMPARE(mores.size(), 2);
+        QCOMPARE(mores.first().interface->object()->property("text").toString(), QStringLiteral("More"));
         press(mores.first());
         QTRY_VERIFY(warning->height() > collapsed + 10);
         QCOMPARE(fixture.window->height(), qRound(fixture.window->mainView()->height()));
-        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Less"));
-        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "More"));
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Show less"));
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Show the whole message"));
         fixture.screenshot("banner-expanded");
 
         // A banner that goes and comes back starts collapsed again.
@@ -303,6 +309,30 @@ private slots:
         launcher.install();
         launcher.handle("ERROR stopped Again.");
         QTRY_VERIFY(fixture.item("errorBanner")->isVisible());
+    }
+
+    // What came of the player's own action is a quiet banner of its own, read as an alert; a warning
+    // shown before keeps its banner and its report link.
+    void reportBannerAnswersTheAction()
+    {
+        writeInstallMarker("US 1.53: exact");
+        WindowFixture fixture;
+        fixture.services.opens = false;
+        fixture.open();
+        Launcher& launcher = *fixture.launcher;
+        launcher.handle("WARNING damaged The disc image looks damaged.");
+        launcher.handle("REPORT https://example.org/report?kind=disc");
+        QVERIFY(!fixture.item("reportBanner")->isVisible());
+        press(accessibleNode(fixture.window.get(), QAccessible::Button, "Logs"));
+        QString line = "Could not open " + launcher.logsURL().toLocalFile() + ": no application opens folders.";
+        QTRY_VERIFY(fixture.item("reportBanner")->isVisible());
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::AlertMessage, line));
+        QVERIFY(fixture.item("warningBanner")->isVisible());
+        QVERIFY(hasAccessibleNode(fixture.window.get(), QAccessible::Button, "Report"));
+        QTRY_VERIFY(fixture.item("warningBanner")->mapToScene({ 0, 0 }).y()
+            < fixture.item("reportBanner")->mapToScene({ 0, 0 }).y());
+        QCOMPARE(fixture.window->height(), qRound(fixture.window->mainView()->height()));
+        fixture.screenshot("report-banner");
     }
 
     void droppedFilesAreAddedOneByOne()

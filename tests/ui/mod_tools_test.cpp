@@ -295,9 +295,14 @@ private slots:
         WindowFixture fixture("2.1.0", key);
         fixture.open();
         serveSlowRelease(fixture, sized);
-        pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "Update"));
+        // Pressed from the keyboard, Update hands the focus on as it goes, and Cancel gives it to Update back.
+        QQuickWindow* window = fixture.window.get();
+        fixture.item("update")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(fixture.launcher->downloadReceived() > (1 << 20), 10000);
         QTRY_VERIFY(shown(fixture.item("cancelUpdate")));
+        QTRY_VERIFY(window->activeFocusItem() != window->contentItem());
+        QVERIFY(window->activeFocusItem()->isVisible() && window->activeFocusItem()->isEnabled());
         QCOMPARE(shown(fixture.item("downloadProgress")), sized);
         QCOMPARE(shown(fixture.item("updateProgress")), !sized);
         if (sized) {
@@ -307,8 +312,11 @@ private slots:
             fixture.screenshot("update-downloading");
         }
 
-        pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "Cancel"));
+        fixture.item("cancelUpdate")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
         QTRY_VERIFY(shown(fixture.item("update")));
+        QTRY_COMPARE(window->activeFocusItem(), fixture.item("update"));
+        QVERIFY(fixture.item("update")->property("visualFocus").toBool());
         QVERIFY(!shown(fixture.item("cancelUpdate")));
         QVERIFY(!shown(fixture.item("downloadProgress")));
         QVERIFY(!shown(fixture.item("updateProgress")));

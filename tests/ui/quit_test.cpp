@@ -83,6 +83,23 @@ private slots:
         QVERIFY(!fixture.window->isVisible());
     }
 
+    // Ctrl+Q closes the window as its close button does, with the menu open too.
+    void controlQQuitsAsClosingDoes()
+    {
+        WindowFixture fixture;
+        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
+        fixture.window = std::make_unique<MainWindow>(*fixture.launcher);
+        MainWindow* window = fixture.window.get();
+        when([window] { return window->isExposed(); },
+            [window] {
+                window->mainView()->findChild<QQuickItem*>("more")->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(window, Qt::Key_Space);
+                QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+            });
+        QCOMPARE(runApplication(*fixture.launcher, *fixture.window, {}), 0);
+        QVERIFY(!fixture.window->isVisible());
+    }
+
     void filesGivenAsArgumentsAreAddedOnceShown()
     {
         WindowFixture fixture;

@@ -24,7 +24,8 @@ Rectangle {
     border.color: Theme.faded(tint, 0.35)
     border.width: 1
 
-    Accessible.role: Accessible.Grouping
+    // An alert, so a screen reader speaks it as it appears; named by the whole message, however it is cut.
+    Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
     TextMetrics {
@@ -83,6 +84,8 @@ Rectangle {
             text: banner.open ? "Less" : "More"
             labelColour: banner.tint
             font.weight: Font.Medium
+            // The menu is "More" too; said in full, the two are told apart.
+            Accessible.name: banner.open ? "Show less" : "Show the whole message"
             onClicked: banner.open = !banner.open
         }
         LinkButton {

@@ -13,6 +13,19 @@ RowLayout {
     // The button Return presses: Install or Play, whichever is shown.
     readonly property ActionButton defaultButton: launcher.setup ? installButton : playButton
 
+    function takeBackFocus(opener: Item, reason: int) {
+        const focused = footer.Window.activeFocusItem;
+        if (focused === null || focused === footer.Window.contentItem)
+            opener.forceActiveFocus(reason);
+    }
+
+    // Quitting from the keyboard closes the window, with what closing it does.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: footer.Window.window.close()
+    }
+
     ActionButton {
         id: moreButton
 
@@ -24,8 +37,11 @@ RowLayout {
         rightPadding: 4
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         implicitHeight: Theme.controlHeight
+        // It opens a menu, and says so; a control's Accessible.role does not hold (see accessibility.cpp).
+        readonly property int accessibleRole: Accessible.ButtonMenu
         // The entries and their states are read as the menu opens, the gamepad count with them.
         onClicked: {
+            moreMenu.openedBy = moreButton.focusReason;
             moreMenu.entries = footer.launcher.menuEntries();
             moreMenu.popup(moreButton, 0, moreButton.height + 4);
         }
@@ -43,11 +59,16 @@ RowLayout {
 
         objectName: "moreMenu"
         property var entries: []
+        // How "More" had the focus, so that it has it back the same way, its mark shown if it was.
+        property int openedBy: Qt.OtherFocusReason
 
         padding: 5
         implicitWidth: 250
         background: MenuPanel {
         }
+        // Closed without an entry that takes the focus elsewhere (a dialog), the menu leaves it on the
+        // window itself; it goes back to "More".
+        onClosed: footer.takeBackFocus(moreButton, openedBy)
 
         // Each entry becomes a menu item, the divider a separator, so a screen reader tells them apart.
         Instantiator {
@@ -181,6 +202,30 @@ RowLayout {
                 cornerRadius: Theme.controlRadius
             }
         }
+        // The entries again, unseen, as the box's own children: a screen reader finds the chosen one
+        // among them by its selected state while the list is closed, as it does in a desktop combo box.
+        Item {
+            visible: false
+            Accessible.role: Accessible.List
+            Accessible.name: "Start map"
+
+            Repeater {
+                model: picker.model
+
+                Item {
+                    required property string modelData
+                    required property int index
+
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData
+                    Accessible.selectable: true
+                    Accessible.selected: index === picker.currentIndex
+                }
+            }
+        }
+
+        // The highlighted entry has the keyboard focus, so a screen reader follows the arrows; the keys go
+        // on to the box, which moves the highlight, chooses and closes.
         delegate: ItemDelegate {
             id: choice
 
@@ -188,16 +233,25 @@ RowLayout {
             required property int index
 
             width: picker.popup.width - 10
+            implicitHeight: Theme.entryHeight
+            leftPadding: 10
+            rightPadding: 10
             text: modelData
             highlighted: picker.highlightedIndex === index
-            Accessible.role: Accessible.MenuItem
+            focus: highlighted
+            Keys.forwardTo: [picker]
+            Accessible.role: Accessible.ListItem
             Accessible.name: modelData
+            Accessible.selectable: true
+            Accessible.selected: highlighted
             contentItem: Text {
                 text: choice.text
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.bodySize
                 color: Theme.text
                 verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                Accessible.ignored: true
             }
             background: Rectangle {
                 radius: Theme.entryRadius
@@ -205,15 +259,24 @@ RowLayout {
             }
         }
         popup: Popup {
+            // How the box had the focus, so that it has it back the same way once the list closes.
+            property int openedBy: Qt.OtherFocusReason
+
             y: picker.height + 4
             width: Math.max(picker.width, 240)
             padding: 5
             implicitHeight: contentItem.implicitHeight + 10
+            focus: true
+            onAboutToShow: openedBy = picker.focusReason
+            onClosed: footer.takeBackFocus(picker, openedBy)
             contentItem: ListView {
                 clip: true
+                focus: true
                 implicitHeight: contentHeight
                 model: picker.popup.visible ? picker.delegateModel : null
                 currentIndex: picker.highlightedIndex
+                Accessible.role: Accessible.List
+                Accessible.name: "Start map"
             }
             background: MenuPanel {
             }

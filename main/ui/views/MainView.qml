@@ -108,6 +108,19 @@ Rectangle {
                     text: view.launcher.error
                 }
             }
+            // What came of the player's own action, a confirmation or a folder that could not be opened:
+            // news rather than alarm, so it takes the quiet tint.
+            Loader {
+                objectName: "reportBanner"
+                Layout.fillWidth: true
+                active: view.launcher.hasReportText
+                visible: active
+                sourceComponent: Banner {
+                    icon: "info.circle"
+                    tint: Theme.dim
+                    text: view.launcher.reportText
+                }
+            }
             // qmllint enable unqualified
             Footer {
                 id: footer

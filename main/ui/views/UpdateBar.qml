@@ -60,6 +60,9 @@ Rectangle {
             labelColour: Theme.gold
             font.pixelSize: Theme.bodySize
             font.weight: Font.Normal
+            // It opens a web page, so a screen reader calls it a link; a control's Accessible.role does not
+            // hold (see accessibility.cpp).
+            readonly property int accessibleRole: Accessible.Link
             onClicked: bar.launcher.openLink(bar.launcher.newer.page)
         }
         QuietButton {
