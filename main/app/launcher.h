@@ -310,7 +310,7 @@ private:
     void dropStaleLastGoodOffer();
     void gameEnded(const std::optional<QString>& failure);
     void switchOnOnly(RestoredMods restored);
-    void tellAboutModSet(const QString& line);
+    void warnAboutModSet(const QString& line);
 
     PlatformServices& m_services;
     std::optional<std::filesystem::path> m_bundle;

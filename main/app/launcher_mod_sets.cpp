@@ -66,7 +66,7 @@ void Launcher::gameEnded(const std::optional<QString>& failure)
 {
     if (!failure) {
         if (auto refusal = recordLastGoodMods(gameURL(), m_playedMods))
-            tell(QStringLiteral("Could not record the mods that worked: %1.").arg(toQString(refusal->reason)));
+            setWarning(QStringLiteral("Could not record the mods that worked: %1.").arg(toQString(refusal->reason)));
         return;
     }
     std::optional<std::vector<std::string>> lastGood = lastGoodMods(gameURL());
@@ -91,9 +91,9 @@ void Launcher::switchOnOnly(RestoredMods restored)
 
 // One warning of the mod sets at a time, taken back by the next set switched on in full, but never one
 // that has since been replaced by another.
-void Launcher::tellAboutModSet(const QString& line)
+void Launcher::warnAboutModSet(const QString& line)
 {
-    tell(line);
+    setWarning(line);
     m_modSetWarning = line;
 }
 
@@ -106,18 +106,18 @@ void Launcher::useSlotMods(int slot)
         if (number != slot)
             continue;
         if (!header) {
-            tellAboutModSet(QStringLiteral("%1 cannot be read.").arg(name));
+            warnAboutModSet(QStringLiteral("%1 cannot be read.").arg(name));
             return;
         }
         RestoredMods restored = restoredMods(gameURL(), header->mods);
         if (!restored.missing.empty()) {
-            tellAboutModSet(toQString(neededModsText(name.toStdString(), restored.missing)));
+            warnAboutModSet(toQString(neededModsText(name.toStdString(), restored.missing)));
             return;
         }
         switchOnOnly(std::move(restored));
         return;
     }
-    tellAboutModSet(QStringLiteral("%1 has no save.").arg(name));
+    warnAboutModSet(QStringLiteral("%1 has no save.").arg(name));
 }
 
 void Launcher::useLastGoodMods()
@@ -127,7 +127,7 @@ void Launcher::useLastGoodMods()
         return;
     RestoredMods restored = restoredMods(gameURL(), *lastGood);
     if (!restored.missing.empty()) {
-        tellAboutModSet(toQString(neededModsText("The set that last worked", restored.missing)));
+        warnAboutModSet(toQString(neededModsText("The set that last worked", restored.missing)));
         return;
     }
     switchOnOnly(std::move(restored));
@@ -164,7 +164,7 @@ void Launcher::useModSet(const QString& name)
     std::vector<std::string> missing = restored.missing;
     switchOnOnly(std::move(restored));
     if (!missing.empty())
-        tellAboutModSet(toQString(usedWithoutText(set->name, missing)));
+        warnAboutModSet(toQString(usedWithoutText(set->name, missing)));
 }
 
 void Launcher::deleteModSet(const QString& name)
