@@ -74,7 +74,7 @@
         <message>
             <source>Lower in the list wins</source>
             <extracomment>which mod's files the game uses when two mods hold the same file</extracomment>
-            <translation>Мод ниже в списке важнее</translation>
+            <translation>Ниже в списке — выше приоритет</translation>
         </message>
     </context>
     <context>
@@ -236,7 +236,7 @@
         <message>
             <source>Kelvane %1 is available</source>
             <extracomment>%1 is a version number</extracomment>
-            <translation>Доступен Kelvane %1</translation>
+            <translation>Доступна версия Kelvane %1</translation>
         </message>
         <message>
             <source>Quit the game first</source>
