@@ -92,6 +92,12 @@ private slots:
         QCOMPARE(translated("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     }
 
+    // The layout tests choose the pseudo-language as a desktop would choose German.
+    void thePseudoLanguageLoadsLikeAnyOther()
+    {
+        QCOMPARE(kelvane::installTranslations(KELVANE_PSEUDO_TRANSLATION_FOLDER, { "qps" }), QStringLiteral("qps"));
+    }
+
     // The variables of the desktop, read as every Linux program reads them. Run by ctest with them set.
     void followsTheDesktop()
     {
