@@ -4,6 +4,7 @@
 #include "app/qt_platform_services.h"
 #include "core/game/locations.h"
 #include "main_window.h"
+#include "translations.h"
 #include "window_handover.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
     QString socket = kelvane::WindowHandover::socketPath();
     if (kelvane::WindowHandover::handTo(socket, kelvane::openedFiles(arguments)))
         return 0;
+    kelvane::installTranslations(resources / "translations");
     kelvane::prepareApplication(resources);
 
     kelvane::QtPlatformServices services;
