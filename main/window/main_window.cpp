@@ -19,6 +19,22 @@ Q_IMPORT_QML_PLUGIN(KelvanePlugin)
 
 namespace kelvane {
 
+namespace {
+
+// Layouts and positioners take their sizes only when Qt Quick polishes them, which it does just before
+// drawing a frame; the window has to know its height before it maps. Children go first because a parent
+// computes from their sizes, and a second pass settles what the first changed (a note that wraps to the
+// new width, a list that built its rows).
+void polishTree(QQuickItem* item)
+{
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        polishTree(child);
+    item->ensurePolished();
+}
+
+} // namespace
+
 void prepareApplication(const std::filesystem::path& resources)
 {
     QGuiApplication::setApplicationName(QStringLiteral("Kelvane Launcher"));
@@ -50,7 +66,7 @@ MainWindow::MainWindow(Launcher& launcher)
         connect(root, &QQuickItem::widthChanged, this, &MainWindow::fitContent);
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
     }
-    fitContent();
+    settle();
     // An open window follows changes made to the Mods folder from outside; the launcher itself leaves
     // them alone while the game is not installed or a game runs.
     connect(this, &QWindow::visibleChanged, &launcher, [&launcher](bool visible) { launcher.setWatchMods(visible); });
@@ -60,6 +76,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     QQuickView::closeEvent(event);
     emit closed();
+}
+
+void MainWindow::settle()
+{
+    if (QQuickItem* root = rootObject()) {
+        polishTree(root);
+        polishTree(root);
+    }
+    fitContent();
 }
 
 void MainWindow::fitContent()
@@ -78,6 +103,10 @@ int runApplication(Launcher& launcher, MainWindow& window, const QStringList& ar
     QMetaObject::Connection stopping = QObject::connect(
         qApp, &QCoreApplication::aboutToQuit, &launcher, [&launcher] { launcher.stopSetupOnQuit(); });
     QMetaObject::Connection closing = QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
+    // The mods decide the window's height, so they are loaded before the window is sized and created: a
+    // window that grows once its rows arrive is placed by the desktop at one size and then seen to change.
+    launcher.shown();
+    window.settle();
     platform::setWindowClass(window, QGuiApplication::desktopFileName());
     window.show();
     QTimer::singleShot(0, &launcher, [&launcher, files = openedFiles(arguments)] {

@@ -24,6 +24,10 @@ public:
 
     QQuickItem* mainView() const { return rootObject(); }
 
+    // Brings the content to the size its next frame will have and takes that size, so that a window not
+    // yet shown maps at the size it keeps.
+    void settle();
+
 signals:
     // The user closed the window; the application quits.
     void closed();
