@@ -33,6 +33,10 @@ void polishTree(QQuickItem* item)
     item->ensurePolished();
 }
 
+// The icon prepareApplication found, which the window sets once it has drawn its first frame: the desktop
+// needs it only for its switcher, and reading a PNG loads every image plugin Qt has.
+QString applicationIcon;
+
 } // namespace
 
 void prepareApplication(const std::filesystem::path& resources)
@@ -44,9 +48,7 @@ void prepareApplication(const std::filesystem::path& resources)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QString folder = QString::fromStdString(resources.string());
     QFontDatabase::addApplicationFont(folder + QStringLiteral("/fonts/MaterialIcons-Regular.ttf"));
-    QString icon = folder + QStringLiteral("/org.kelvane.launcher.png");
-    if (QFileInfo::exists(icon))
-        QGuiApplication::setWindowIcon(QIcon(icon));
+    applicationIcon = folder + QStringLiteral("/org.kelvane.launcher.png");
     installAccessibility();
 }
 
@@ -67,6 +69,13 @@ MainWindow::MainWindow(Launcher& launcher)
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
     }
     settle();
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [] {
+            if (!applicationIcon.isEmpty() && QFileInfo::exists(applicationIcon))
+                QGuiApplication::setWindowIcon(QIcon(applicationIcon));
+        },
+        Qt::SingleShotConnection);
     // An open window follows changes made to the Mods folder from outside; the launcher itself leaves
     // them alone while the game is not installed or a game runs.
     connect(this, &QWindow::visibleChanged, &launcher, [&launcher](bool visible) { launcher.setWatchMods(visible); });
