@@ -34,7 +34,8 @@ def installed_home(home):
     names = [f"Mod{number:02d}" for number in range(MODS)]
     for name in names:
         for index in range(FILES_PER_MOD):
-            folder = os.path.join(game, "Mods", name, ("System", "Maps", "Textures", "Sounds")[index % 4])
+            # Only game folders, so that no notice of misplaced files grows the window.
+            folder = os.path.join(game, "Mods", name, ("System", "Maps")[index % 2])
             os.makedirs(folder, exist_ok=True)
             open(os.path.join(folder, f"{name}_{index}.u"), "w").close()
     with open(os.path.join(game, "KelvaneData/Mods.ini"), "w") as ini:
