@@ -1,4 +1,4 @@
-// The floor for the window's start: one Qt Quick window with one text, nothing else.
+// The floor for the window's start: QGuiApplication and one 600×500 Qt Quick window holding one text.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
@@ -6,7 +6,8 @@ int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { visible: true; width: 600; height: 300; color: \"#171419\"\n"
-                    "Text { x: 22; y: 26; text: \"Tamsin Vale\"; color: \"white\"; font.pixelSize: 24 } }");
+    engine.loadData("import QtQuick\nimport QtQuick.Window\n"
+                    "Window { width: 600; height: 500; visible: true; title: \"bare\"\n"
+                    "Text { anchors.centerIn: parent; text: \"Hello\"; font.pixelSize: 20 } }");
     return engine.rootObjects().isEmpty() ? 1 : application.exec();
 }

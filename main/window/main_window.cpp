@@ -24,6 +24,22 @@ namespace kelvane {
 
 namespace {
 
+// Layouts and positioners take their sizes only when Qt Quick polishes them, which it does just before
+// drawing a frame; the window has to know its height before it maps. Children go first because a parent
+// computes from their sizes, and a second pass settles what the first changed (a note that wraps to the
+// new width, a list that built its rows).
+void polishTree(QQuickItem* item)
+{
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        polishTree(child);
+    item->ensurePolished();
+}
+
+// The icon prepareApplication found, which the window sets once it has drawn its first frame: the desktop
+// needs it only for its switcher, and reading a PNG loads every image plugin Qt has.
+QString applicationIcon;
+
 // The application's icon as the views draw it (the about panel), at the size they ask for.
 class ApplicationIcon final : public QQuickImageProvider {
 public:
@@ -35,7 +51,11 @@ public:
     QPixmap requestPixmap(const QString&, QSize* size, const QSize& requested) override
     {
         QSize wanted = requested.isValid() ? requested : QSize(128, 128);
-        QPixmap pixmap = QGuiApplication::windowIcon().pixmap(wanted);
+        // Before the first frame the window has not taken the icon yet.
+        QIcon icon = QGuiApplication::windowIcon();
+        if (icon.isNull() && !applicationIcon.isEmpty())
+            icon = QIcon(applicationIcon);
+        QPixmap pixmap = icon.pixmap(wanted);
         if (size)
             *size = pixmap.size();
         return pixmap;
@@ -53,9 +73,7 @@ void prepareApplication(const std::filesystem::path& resources)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QString folder = QString::fromStdString(resources.string());
     QFontDatabase::addApplicationFont(folder + QStringLiteral("/fonts/MaterialIcons-Regular.ttf"));
-    QString icon = folder + QStringLiteral("/org.kelvane.launcher.png");
-    if (QFileInfo::exists(icon))
-        QGuiApplication::setWindowIcon(QIcon(icon));
+    applicationIcon = folder + QStringLiteral("/org.kelvane.launcher.png");
     installAccessibility();
 }
 
@@ -81,8 +99,15 @@ MainWindow::MainWindow(Launcher& launcher, QtPlatformServices* desktop)
         connect(root, &QQuickItem::widthChanged, this, &MainWindow::fitContent);
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
     }
-    fitContent();
+    settle();
     new FocusKeeper(*this);
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [] {
+            if (!applicationIcon.isEmpty() && QFileInfo::exists(applicationIcon))
+                QGuiApplication::setWindowIcon(QIcon(applicationIcon));
+        },
+        Qt::SingleShotConnection);
     // An open window follows changes made to the Mods folder from outside; the launcher itself leaves
     // them alone while the game is not installed or a game runs.
     connect(this, &QWindow::visibleChanged, &launcher, [&launcher](bool visible) { launcher.setWatchMods(visible); });
@@ -92,6 +117,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     QQuickView::closeEvent(event);
     emit closed();
+}
+
+void MainWindow::settle()
+{
+    if (QQuickItem* root = rootObject()) {
+        polishTree(root);
+        polishTree(root);
+    }
+    fitContent();
 }
 
 void MainWindow::fitContent()
@@ -110,6 +144,10 @@ int runApplication(Launcher& launcher, MainWindow& window, const QStringList& ar
     QMetaObject::Connection stopping = QObject::connect(
         qApp, &QCoreApplication::aboutToQuit, &launcher, [&launcher] { launcher.stopSetupOnQuit(); });
     QMetaObject::Connection closing = QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
+    // The mods decide the window's height, so they are loaded before the window is sized and created: a
+    // window that grows once its rows arrive is placed by the desktop at one size and then seen to change.
+    launcher.shown();
+    window.settle();
     platform::setWindowClass(window, QGuiApplication::desktopFileName());
     window.show();
     QTimer::singleShot(0, &launcher, [&launcher, files = openedFiles(arguments)] {

@@ -13,7 +13,7 @@ class QtPlatformServices;
 
 // What the application needs before its window: its names (the desktop shows the display name as the
 // window's title and uses the desktop file name as its class and app id), the controls' own style, and the
-// icon font and the application icon from the bundle's resources.
+// icon font from the bundle's resources, and its application icon, which a window takes after its first frame.
 void prepareApplication(const std::filesystem::path& resources);
 
 // The launcher's one window: MainView on the launcher, 600 wide and as tall as its content, following
@@ -25,6 +25,10 @@ public:
     explicit MainWindow(Launcher& launcher, QtPlatformServices* desktop = nullptr);
 
     QQuickItem* mainView() const { return rootObject(); }
+
+    // Brings the content to the size its next frame will have and takes that size, so that a window not
+    // yet shown maps at the size it keeps.
+    void settle();
 
 signals:
     // The user closed the window; the application quits.
