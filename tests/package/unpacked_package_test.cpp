@@ -40,8 +40,7 @@ TEST(UnpackedPackage, HoldsTheSealedBundleTheCommandAndTheDesktopFiles)
         "usr/share/applications/org.kelvane.launcher.desktop", "usr/share/doc/", "usr/share/doc/kelvane-launcher/",
         "usr/share/doc/kelvane-launcher/changelog.gz", "usr/share/doc/kelvane-launcher/copyright", "usr/share/icons/",
         "usr/share/icons/hicolor/", "usr/share/icons/hicolor/scalable/", "usr/share/icons/hicolor/scalable/apps/",
-        "usr/share/icons/hicolor/scalable/apps/org.kelvane.launcher.svg", "usr/share/lintian/",
-        "usr/share/lintian/overrides/", "usr/share/lintian/overrides/kelvane-launcher", "usr/share/metainfo/",
+        "usr/share/icons/hicolor/scalable/apps/org.kelvane.launcher.svg", "usr/share/metainfo/",
         "usr/share/metainfo/org.kelvane.launcher.metainfo.xml" };
     for (const std::string& path : testing::tree(KELVANE_BUNDLE_PATH))
         expected.push_back(bundleFolder + path);
