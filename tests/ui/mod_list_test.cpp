@@ -222,17 +222,26 @@ private slots:
         WindowFixture fixture;
         fixture.open();
         QTRY_VERIFY(modRow(fixture, numbered(199)));
-        QCOMPARE(accessibleLists(fixture).first()->childCount(), 200);
+        // Rows past the first screenfuls are built between frames, soon after the first.
+        QTRY_COMPARE(accessibleLists(fixture).first()->childCount(), 200);
         QCOMPARE(accessibleRows(fixture).at(41), QStringLiteral("Mod 041 (42 of 200)"));
 
         QQuickItem* view = fixture.item("modRows");
         const qreal available = fixture.window->screen()->availableGeometry().height();
-        QVERIFY(settledHeight(fixture) <= available);
-        QVERIFY(fixture.window->height() > available - 40);
+        const int height = settledHeight(fixture);
         QVERIFY(shown(fixture.item("modScrollIndicator")));
-        // The last row in sight is cut, so the list shows that it goes on.
-        const qreal pitch = modRow(fixture, numbered(1))->y() - modRow(fixture, numbered(0))->y();
+        const qreal pitch = modRow(fixture, numbered(1))->mapToItem(view, QPointF()).y()
+            - modRow(fixture, numbered(0))->mapToItem(view, QPointF()).y();
         const qreal rowHeight = modRow(fixture, numbered(0))->height();
+        // As tall as the screen allows; on a screen too small for the rest of the window, two rows and a
+        // half still show.
+        if (view->height() > 2 * pitch + rowHeight / 2 + 0.5) {
+            QVERIFY(height <= available);
+            QVERIFY(height > available - pitch);
+        } else {
+            QCOMPARE(view->height(), 2 * pitch + rowHeight / 2);
+        }
+        // The last row in sight is cut, so the list shows that it goes on.
         const qreal cut = std::fmod(view->height() + (pitch - rowHeight), pitch);
         QVERIFY2(cut > rowHeight / 4 && cut < pitch - rowHeight / 4, qPrintable(QString::number(cut)));
         fixture.screenshot("mods-long-list");

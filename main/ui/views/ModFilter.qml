@@ -40,16 +40,16 @@ TextField {
         color: Theme.faded(Theme.white, 0.05)
         border.color: field.activeFocus ? Theme.gold : Theme.stroke
         border.width: field.activeFocus ? 2 : 1
+    }
 
-        Symbol {
-            id: filterSymbol
+    Symbol {
+        id: filterSymbol
 
-            anchors.left: parent.left
-            anchors.leftMargin: 10
-            anchors.verticalCenter: parent.verticalCenter
-            name: "magnifyingglass"
-            color: Theme.dim
-            font.pixelSize: Theme.symbolSize
-        }
+        anchors.left: field.left
+        anchors.leftMargin: 10
+        anchors.verticalCenter: field.verticalCenter
+        name: "magnifyingglass"
+        color: Theme.dim
+        font.pixelSize: Theme.symbolSize
     }
 }

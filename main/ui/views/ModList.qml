@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -17,6 +16,8 @@ ColumnLayout {
     readonly property int count: repeater.count
     // Every row has the same height, read from the first one built.
     property real rowHeight: 0
+    // As many rows as the tallest window can show at once; a row is about a control's height.
+    readonly property int builtAtOnce: Math.ceil(availableHeight / Theme.controlHeight)
     readonly property real rowPitch: rowHeight + rows.spacing
     // The rows' height when all are shown, so typing in the filter never resizes the window.
     readonly property real fullHeight: count > 0 ? count * rowPitch - rows.spacing : 0
@@ -37,15 +38,16 @@ ColumnLayout {
     function reveal(row) {
         if (!row)
             return;
-        if (row.y < view.contentY)
-            view.contentY = row.y;
-        else if (row.y + row.height > view.contentY + view.height)
-            view.contentY = row.y + row.height - view.height;
+        const place = row.parent;
+        if (place.y < view.contentY)
+            view.contentY = place.y;
+        else if (place.y + place.height > view.contentY + view.height)
+            view.contentY = place.y + place.height - view.height;
     }
 
     function rowHolding(item) {
         for (let step = item; step; step = step.parent) {
-            if (step.parent === rows && step instanceof ModRow)
+            if (step instanceof ModRow)
                 return step;
         }
         return null;
@@ -54,18 +56,20 @@ ColumnLayout {
     // Switching a mod moves its row to the other end of the switched-on mods; the view follows, so the
     // row stays where it was on screen, under the pointer.
     function switchRow(row, on) {
-        const onScreen = row.y - view.contentY;
+        const place = row.parent;
+        const onScreen = place.y - view.contentY;
         list.mods.switchMod(row.index, on);
         rows.forceLayout();
         const bottom = Math.max(0, view.contentHeight - view.height);
-        view.contentY = Math.min(bottom, Math.max(0, row.y - onScreen));
+        view.contentY = Math.min(bottom, Math.max(0, place.y - onScreen));
     }
 
     // The same control one shown row up or down, skipping the rows the filter hides.
     function step(from, by, control) {
         for (let index = from.index + by; index >= 0 && index < repeater.count; index += by) {
-            const target = repeater.itemAt(index) as ModRow;
-            if (target && target.visible && target.takeFocus(control))
+            const place = repeater.itemAt(index) as Loader;
+            const target = place ? place.item as ModRow : null;
+            if (target && place.visible && target.takeFocus(control))
                 return;
         }
     }
@@ -81,8 +85,16 @@ ColumnLayout {
     }
 
     spacing: Theme.spacing
-    onHeightChanged: Qt.callLater(measure)
-    Component.onCompleted: Qt.callLater(measure)
+    onHeightChanged: measuring.restart()
+    Component.onCompleted: measuring.restart()
+
+    // After the events under way, when the layout has taken the newest heights.
+    Timer {
+        id: measuring
+
+        interval: 0
+        onTriggered: list.measure()
+    }
 
     Connections {
         target: list.Window.window
@@ -94,7 +106,7 @@ ColumnLayout {
     }
     // A row the keyboard is on stays in view when it moves.
     Connections {
-        target: list.focusedRow
+        target: list.focusedRow ? list.focusedRow.parent : null
 
         function onYChanged() {
             list.reveal(list.focusedRow);
@@ -135,36 +147,51 @@ ColumnLayout {
                 id: repeater
 
                 model: list.mods
-                onItemAdded: (index, item) => list.rowHeight = item.height
 
-                delegate: ModRow {
-                    id: modRow
+                // Qt 6.4's Loader cannot create a component bound to this file, so what a row reads of its
+                // place is not checked.
+                // qmllint disable unqualified
+                // A place per row, in the list's order. The rows a first look can show are built at once;
+                // the rest are built between frames, so a long list opens as quickly as a short one.
+                delegate: Loader {
+                    id: place
 
                     required property var model
+                    required property int index
+                    readonly property ModRow row: item as ModRow
 
                     width: rows.width
+                    height: list.rowHeight
                     visible: model.shown
-                    mods: list.mods
-                    index: model.index
-                    count: repeater.count
-                    name: model.name
-                    on: model.enabled
-                    missing: model.missing
-                    switchUsable: model.switchUsable
-                    arrowsShown: model.arrowsShown
-                    upDimmed: model.upDimmed
-                    downDimmed: model.downDimmed
-                    upEnabled: model.upEnabled
-                    downEnabled: model.downEnabled
-                    overrideShown: model.overrideShown
-                    overrideText: model.overrideText
-                    accessibleName: model.accessibleName
-                    accessibleDescription: model.accessibleDescription
-                    moveUpName: model.moveUpName
-                    moveDownName: model.moveDownName
-                    onSwitched: on => list.switchRow(modRow, on)
-                    onStepRequested: (by, control) => list.step(modRow, by, control)
+                    asynchronous: index >= list.builtAtOnce
+                    onLoaded: list.rowHeight = row.implicitHeight
+
+                    sourceComponent: ModRow {
+                        id: modRow
+
+                        mods: list.mods
+                        index: place.index
+                        count: repeater.count
+                        name: place.model.name
+                        on: place.model.enabled
+                        missing: place.model.missing
+                        switchUsable: place.model.switchUsable
+                        arrowsShown: place.model.arrowsShown
+                        upDimmed: place.model.upDimmed
+                        downDimmed: place.model.downDimmed
+                        upEnabled: place.model.upEnabled
+                        downEnabled: place.model.downEnabled
+                        overrideShown: place.model.overrideShown
+                        overrideText: place.model.overrideText
+                        accessibleName: place.model.accessibleName
+                        accessibleDescription: place.model.accessibleDescription
+                        moveUpName: place.model.moveUpName
+                        moveDownName: place.model.moveDownName
+                        onSwitched: on => list.switchRow(modRow, on)
+                        onStepRequested: (by, control) => list.step(modRow, by, control)
+                    }
                 }
+                // qmllint enable unqualified
             }
         }
 
@@ -173,6 +200,8 @@ ColumnLayout {
 
             objectName: "modScrollIndicator"
             policy: view.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            // Long enough to see and to grab in a list of hundreds.
+            minimumSize: 0.1
             width: Theme.barThickness
             contentItem: Rectangle {
                 implicitWidth: Theme.barThickness

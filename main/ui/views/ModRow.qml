@@ -61,16 +61,10 @@ Rectangle {
     // A control that had the keyboard and can no longer be used passes it on in reading order, once the
     // row's roles have all settled, so it does not land on a neighbour that is about to go too.
     function handOn(control) {
-        Qt.callLater(() => {
-            if (control.visible && control.enabled)
-                return;
-            const holder = row.Window.activeFocusItem;
-            if (!control.focus || (holder && holder.activeFocusOnTab))
-                return;
-            const next = control.nextItemInFocusChain(true);
-            if (next)
-                next.forceActiveFocus(Qt.TabFocusReason);
-        });
+        if (control.focus && !(control.visible && control.enabled)) {
+            handing.control = control;
+            handing.restart();
+        }
     }
 
     objectName: "mod " + name
@@ -95,6 +89,24 @@ Rectangle {
                 row.mods.moveDown(row.index);
         } else {
             row.stepRequested(by, row.focusedControl());
+        }
+    }
+
+    Timer {
+        id: handing
+
+        property Item control
+
+        interval: 0
+        onTriggered: {
+            if (!control || (control.visible && control.enabled) || !control.focus)
+                return;
+            const holder = row.Window.activeFocusItem;
+            if (holder && holder.activeFocusOnTab)
+                return;
+            const next = control.nextItemInFocusChain(true);
+            if (next)
+                next.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 
