@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!child(modRow(fixture, "Deep Roads"), "moveUp")->isEnabled());
         QAccessibleInterface* down
             = QAccessible::queryAccessibleInterface(child(modRow(fixture, "Deep Roads"), "moveDown"));
-        QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Move down"));
+        QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Move Deep Roads down"));
         pressNode({ down });
         QTRY_VERIFY(readText(modsIniURL()).find("Old Harbour") < readText(modsIniURL()).find("Deep Roads"));
         QCOMPARE(fixture.launcher->modList()->enabledCount(), 2);
