@@ -1,6 +1,7 @@
 // The window under load, measured on the real MainView over a real Launcher (offscreen unless the
 // platform says otherwise):
-//   first-frame: the window's first frame with 1,000 mods against the same window with 10, rounds alternating;
+//   first-frame: the window's first frame with 200 and 1,000 mods against the same window with 3, rounds
+//     alternating;
 //   flood: a setup tool printing 1,000,000 PROGRESS lines while the window is shown, against the tool writing
 //     to /dev/null, with the longest gap between two frames;
 //   refresh: pressing the refresh button on a game whose mods hold the files bench/make-game writes, with
@@ -80,14 +81,17 @@ void makeMods(const fs::path& folder, int count)
 
 int firstFrame(const fs::path& bundle, int rounds)
 {
+    // Every row is built, so the window must stay as quick with a long list as with a short one.
+    const int sizes[] = { 3, 200, 1000 };
     fs::path game = kelvane::gameURL();
     std::ofstream(game / ".kv1-installed") << "edition=US 1.53: exact\n";
-    makeMods(game / "Mods-10", 10);
-    makeMods(game / "Mods-1000", 1000);
+    for (int size : sizes)
+        makeMods(game / ("Mods-" + std::to_string(size)), size);
     bench::SilentServices services;
-    std::vector<double> times[2];
-    for (int round = 0; round < 2 * rounds; ++round) {
-        int size = round % 2 ? 1000 : 10;
+    std::vector<double> times[std::size(sizes)];
+    for (int round = 0; round < rounds * static_cast<int>(std::size(sizes)); ++round) {
+        size_t which = static_cast<size_t>(round) % std::size(sizes);
+        int size = sizes[which];
         fs::rename(game / ("Mods-" + std::to_string(size)), kelvane::modsURL());
         QElapsedTimer clock;
         clock.start();
@@ -98,14 +102,18 @@ int firstFrame(const fs::path& bundle, int rounds)
         window.show();
         while (!drawn)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        times[round % 2].push_back(clock.nsecsElapsed() / 1e6);
+        times[which].push_back(clock.nsecsElapsed() / 1e6);
         if (static_cast<int>(launcher.mods().size()) != size)
             return std::fprintf(stderr, "%zu mods listed, %d expected\n", launcher.mods().size(), size), 1;
         fs::rename(kelvane::modsURL(), game / ("Mods-" + std::to_string(size)));
     }
-    double few = bench::median(times[0]), many = bench::median(times[1]);
-    std::printf("first frame: 10 mods median %.1f ms, 1,000 mods median %.1f ms, ratio %.2f (%d rounds each)\n", few,
-        many, many / few, rounds);
+    double few = bench::median(times[0]);
+    std::printf("first frame: 3 mods median %.1f ms", few);
+    for (size_t which = 1; which < std::size(sizes); ++which) {
+        double many = bench::median(times[which]);
+        std::printf(", %d mods median %.1f ms (ratio %.2f)", sizes[which], many, many / few);
+    }
+    std::printf(" (%d rounds each)\n", rounds);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/mod_list_model.h"
 
 #include "app/qt_conversions.h"
+#include "core/text/unicode_text.h"
 
 #include <algorithm>
 
@@ -66,6 +67,12 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
     case AccessibleDescriptionRole:
         return overrideShown ? QStringLiteral("Overridden by ") + toQString(joinedAsList(found->second.winners))
                              : QString();
+    case MoveUpNameRole:
+        return QStringLiteral("Move %1 up").arg(toQString(mod.name));
+    case MoveDownNameRole:
+        return QStringLiteral("Move %1 down").arg(toQString(mod.name));
+    case ShownRole:
+        return shown(mod);
     default:
         return {};
     }
@@ -78,7 +85,24 @@ QHash<int, QByteArray> ModListModel::roleNames() const
         { ArrowsShownRole, "arrowsShown" }, { UpDimmedRole, "upDimmed" }, { DownDimmedRole, "downDimmed" },
         { UpEnabledRole, "upEnabled" }, { DownEnabledRole, "downEnabled" }, { OverrideShownRole, "overrideShown" },
         { OverrideTextRole, "overrideText" }, { AccessibleNameRole, "accessibleName" },
-        { AccessibleDescriptionRole, "accessibleDescription" } };
+        { AccessibleDescriptionRole, "accessibleDescription" }, { MoveUpNameRole, "moveUpName" },
+        { MoveDownNameRole, "moveDownName" }, { ShownRole, "shown" } };
+}
+
+bool ModListModel::shown(const Mod& mod) const
+{
+    return m_foldedFilter.empty() || caseFolded(mod.name).find(m_foldedFilter) != std::string::npos;
+}
+
+void ModListModel::setFilter(const QString& filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    m_foldedFilter = caseFolded(filter.toStdString());
+    emit filterChanged();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), { ShownRole });
 }
 
 void ModListModel::setPlaying(bool playing)

@@ -16,6 +16,11 @@ namespace kelvane {
 class ModListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int enabledCount READ enabledCount NOTIFY enabledCountChanged)
+    // What the player typed to narrow the list; rows whose names do not contain it, ignoring case, are
+    // not shown. Rows keep their order and their places in the list.
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+    // A list this long is offered the filter; a shorter one has none, and loses the one it had.
+    Q_PROPERTY(bool filterOffered READ filterOffered NOTIFY filterOfferedChanged)
 
 public:
     enum Role {
@@ -35,6 +40,9 @@ public:
         OverrideTextRole, // QString: "overridden: N files"
         AccessibleNameRole, // QString: what a screen reader calls the row's switch
         AccessibleDescriptionRole, // QString: the override note's help, naming the winners, as its tip shows it
+        MoveUpNameRole, // QString: what a screen reader calls the up arrow, naming the mod
+        MoveDownNameRole, // QString
+        ShownRole, // bool: the name contains the filter, or there is none
     };
     Q_ENUM(Role)
 
@@ -42,6 +50,9 @@ public:
 
     const std::vector<Mod>& mods() const { return m_mods; }
     int enabledCount() const { return m_enabledCount; }
+    QString filter() const { return m_filter; }
+    void setFilter(const QString& filter);
+    bool filterOffered() const { return rowCount() > filterThreshold; }
 
     // While the game plays, the switches and arrows cannot be used.
     void setPlaying(bool playing);
@@ -73,12 +84,17 @@ public:
 
 signals:
     void enabledCountChanged();
+    void filterChanged();
+    void filterOfferedChanged();
     // The list differs from what it was; announced once its rows are done.
     void modsChanged();
     // A row's action changed the list, which is now to be saved.
     void edited();
 
 private:
+    static constexpr int filterThreshold = 12;
+
+    bool shown(const Mod& mod) const;
     void removeRowsNotIn(const std::vector<std::string>& keep);
     void arrange(const std::vector<Mod>& mods, const std::vector<std::string>& keys, const std::vector<int>& positions);
     void moveRowBefore(int from, int before);
@@ -90,6 +106,8 @@ private:
     std::vector<int> m_positions;
     std::vector<std::string> m_keys;
     int m_enabledCount = 0;
+    QString m_filter;
+    std::string m_foldedFilter;
     std::unordered_map<std::string, ModOverride> m_overrides; // by mod name
 };
 

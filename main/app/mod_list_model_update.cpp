@@ -79,6 +79,7 @@ void ModListModel::setMods(std::vector<Mod> mods)
 {
     if (mods == m_mods)
         return;
+    const bool offeredBefore = filterOffered();
     std::vector<std::string> keys = rowKeys(mods);
     std::vector<int> positions = switchedOnPositions(mods);
     // Rows read while they are inserted already draw their arrows against the new count.
@@ -111,6 +112,12 @@ void ModListModel::setMods(std::vector<Mod> mods)
 
     if (enabled != enabledBefore)
         emit enabledCountChanged();
+    if (filterOffered() != offeredBefore) {
+        // A filter the player can no longer see or clear must not keep rows hidden.
+        if (!filterOffered())
+            setFilter(QString());
+        emit filterOfferedChanged();
+    }
     emit modsChanged();
 }
 

@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!child(modRow(fixture, "Deep Roads"), "moveUp")->isEnabled());
         QAccessibleInterface* down
             = QAccessible::queryAccessibleInterface(child(modRow(fixture, "Deep Roads"), "moveDown"));
-        QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Move down"));
+        QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Move Deep Roads down"));
         pressNode({ down });
         QTRY_VERIFY(readText(modsIniURL()).find("Old Harbour") < readText(modsIniURL()).find("Deep Roads"));
         QCOMPARE(fixture.launcher->modList()->enabledCount(), 2);
@@ -115,27 +115,6 @@ private slots:
                          .toString();
         QCOMPARE(lines, fixture.launcher->modsNotice());
         fixture.screenshot("mods-missing-and-notice");
-    }
-
-    void longListScrolls()
-    {
-        writeInstallMarker("US 1.53: exact");
-        for (int index = 0; index < 20; ++index)
-            makeMod("Mod " + std::to_string(100 + index));
-        WindowFixture fixture;
-        fixture.open();
-        QQuickItem* rows = fixture.item("modRows");
-        QTRY_COMPARE(rows->height(), 128.0);
-        QVERIFY(rows->property("contentHeight").toDouble() > 128);
-        QVERIFY(shown(fixture.item("modScrollIndicator")));
-        fixture.screenshot("mods-many");
-
-        // A few mods fit without scrolling and without an indicator.
-        for (int index = 3; index < 20; ++index)
-            std::filesystem::remove_all(modsURL() / ("Mod " + std::to_string(100 + index)));
-        pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "Refresh"));
-        QTRY_VERIFY(rows->height() < 128);
-        QVERIFY(!shown(fixture.item("modScrollIndicator")));
     }
 
     void refreshReadsAsideAndNeverUndoesANewerList()

@@ -27,6 +27,7 @@ Text {
             "chevron.up": "\ue5ce",
             "chevron.down": "\ue5cf",
             "ellipsis.circle": "\uef64",
+            "magnifyingglass": "\ue8b6",
             "play.fill": "\ue037"
         })
     readonly property string glyph: glyphs[name] !== undefined ? glyphs[name] : ""

@@ -10,6 +10,8 @@ ColumnLayout {
 
     required property Launcher launcher
     readonly property ModListModel modList: launcher.modList
+    // The tallest the window may be, which the mod list grows to before it scrolls.
+    property real availableHeight: Screen.desktopAvailableHeight
 
     spacing: Theme.cardSpacing
 
@@ -85,65 +87,21 @@ ColumnLayout {
         PlainLabel {
             objectName: "noMods"
             Layout.fillWidth: true
-            visible: modRows.count === 0
-            text: "No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off."
+            visible: modList.count === 0
+            // Bound to its last word, so the sentence never ends on a line of its own.
+            text: "No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and\u00a0off."
             color: Theme.dim
             font.pixelSize: Theme.noteSize
             wrapMode: Text.WordWrap
+            Accessible.name: "No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off."
         }
-        ListView {
-            id: modRows
-
-            objectName: "modRows"
-            readonly property bool overflowing: contentHeight > height + 0.5
+        ModList {
+            id: modList
 
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 128)
             visible: count > 0
-            clip: true
-            spacing: Theme.rowSpacing
-            boundsBehavior: Flickable.StopAtBounds
-            model: installed.modList
-            Accessible.role: Accessible.List
-            Accessible.name: "Mods"
-
-            delegate: ModRow {
-                required property var model
-
-                width: modRows.width - (modRows.overflowing ? scrollIndicator.width + 4 : 0)
-                mods: installed.modList
-                index: model.index
-                name: model.name
-                on: model.enabled
-                missing: model.missing
-                switchUsable: model.switchUsable
-                arrowsShown: model.arrowsShown
-                upDimmed: model.upDimmed
-                downDimmed: model.downDimmed
-                upEnabled: model.upEnabled
-                downEnabled: model.downEnabled
-                overrideShown: model.overrideShown
-                overrideText: model.overrideText
-                accessibleName: model.accessibleName
-                accessibleDescription: model.accessibleDescription
-            }
-
-            ScrollBar.vertical: ScrollBar {
-                id: scrollIndicator
-
-                objectName: "modScrollIndicator"
-                policy: modRows.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-                width: Theme.barThickness
-                contentItem: Rectangle {
-                    implicitWidth: Theme.barThickness
-                    radius: Theme.barRadius
-                    color: Theme.faded(Theme.white, 0.25)
-                }
-                background: Rectangle {
-                    radius: Theme.barRadius
-                    color: Theme.faded(Theme.white, 0.05)
-                }
-            }
+            mods: installed.modList
+            availableHeight: installed.availableHeight
         }
         RowLayout {
             objectName: "modsNotice"

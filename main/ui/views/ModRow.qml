@@ -3,12 +3,15 @@ import QtQuick.Layouts
 import Kelvane
 
 // One mod of the list: its switch, its name and, while it is switched on, the arrows that move it. What
-// it shows are its row's roles; its controls call the row's actions.
+// it shows are its row's roles; its controls call the row's actions, and keys it does not take itself go
+// to the list.
 Rectangle {
     id: row
 
     required property ModListModel mods
     property int index: -1
+    // How many rows the list has, so the row can say where it stands.
+    property int count: 0
     property string name
     property bool on: false
     property bool missing: false
@@ -23,11 +26,89 @@ Rectangle {
     property string overrideText
     property string accessibleName
     property string accessibleDescription
+    property string moveUpName
+    property string moveDownName
+
+    // The player flipped the switch; the list takes the change so the row stays where it was on screen.
+    signal switched(bool on)
+    // Up or Down on one of the row's controls: the same control one shown row further.
+    signal stepRequested(int by, string control)
+
+    // Which control has the keyboard: "switch", "up", "down", or "" for none.
+    function focusedControl() {
+        if (modSwitch.activeFocus)
+            return "switch";
+        if (upArrow.activeFocus)
+            return "up";
+        if (downArrow.activeFocus)
+            return "down";
+        return "";
+    }
+
+    // Puts the keyboard on that control, or on the switch when the control cannot be used here; false
+    // when neither can.
+    function takeFocus(control) {
+        const wanted = control === "up" ? upArrow : control === "down" ? downArrow : modSwitch;
+        for (const candidate of [wanted, modSwitch]) {
+            if (candidate.visible && candidate.enabled) {
+                candidate.forceActiveFocus(Qt.TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A control that had the keyboard and can no longer be used passes it on in reading order, once the
+    // row's roles have all settled, so it does not land on a neighbour that is about to go too.
+    function handOn(control) {
+        if (control.focus && !(control.visible && control.enabled)) {
+            handing.control = control;
+            handing.restart();
+        }
+    }
 
     objectName: "mod " + name
-    implicitHeight: line.implicitHeight + 10
+    // One height whatever the row shows, so switching a mod never moves what lies below the list.
+    implicitHeight: Math.max(modSwitch.implicitHeight, upArrow.implicitHeight, nameLabel.implicitHeight) + 10
     radius: Theme.controlRadius
     color: on ? Theme.faded(Theme.white, 0.04) : "transparent"
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: (index + 1) + " of " + count
+
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down)
+            return;
+        const by = event.key === Qt.Key_Up ? -1 : 1;
+        event.accepted = true;
+        if (event.modifiers & Qt.AltModifier) {
+            if (by < 0)
+                row.mods.moveUp(row.index);
+            else
+                row.mods.moveDown(row.index);
+        } else {
+            row.stepRequested(by, row.focusedControl());
+        }
+    }
+
+    Timer {
+        id: handing
+
+        property Item control
+
+        interval: 0
+        onTriggered: {
+            if (!control || (control.visible && control.enabled) || !control.focus)
+                return;
+            const holder = row.Window.activeFocusItem;
+            if (holder && holder.activeFocusOnTab)
+                return;
+            const next = control.nextItemInFocusChain(true);
+            if (next)
+                next.forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
 
     RowLayout {
         id: line
@@ -46,13 +127,16 @@ Rectangle {
             text: row.accessibleName
             checked: row.on
             enabled: row.switchUsable
+            onEnabledChanged: row.handOn(this)
             onToggled: {
-                row.mods.switchMod(row.index, checked);
+                row.switched(checked);
                 // The switch shows the mod's state, not the click: the list may have refused the change.
                 checked = Qt.binding(() => row.on);
             }
         }
         PlainLabel {
+            id: nameLabel
+
             objectName: "modName"
             // What the rest of the row takes beside the name.
             readonly property real missingWidth: row.missing ? missingLabel.implicitWidth + line.spacing : 0
@@ -101,10 +185,12 @@ Rectangle {
 
             objectName: "moveUp"
             visible: row.arrowsShown
-            text: "Move up"
+            text: row.moveUpName
             symbol: "chevron.up"
             dimmed: row.upDimmed
             enabled: row.upEnabled
+            onEnabledChanged: row.handOn(this)
+            onVisibleChanged: row.handOn(this)
             onClicked: row.mods.moveUp(row.index)
         }
         ArrowButton {
@@ -112,10 +198,12 @@ Rectangle {
 
             objectName: "moveDown"
             visible: row.arrowsShown
-            text: "Move down"
+            text: row.moveDownName
             symbol: "chevron.down"
             dimmed: row.downDimmed
             enabled: row.downEnabled
+            onEnabledChanged: row.handOn(this)
+            onVisibleChanged: row.handOn(this)
             onClicked: row.mods.moveDown(row.index)
         }
     }
