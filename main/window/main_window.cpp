@@ -6,6 +6,7 @@
 #include "focus_keeper.h"
 #include "window_platform.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -122,6 +123,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::settle()
 {
     if (QQuickItem* root = rootObject()) {
+        polishTree(root);
+        polishTree(root);
+        // Views that read their laid-out sizes once the layout is done (the mod list's height limit) do it
+        // from a zero timer; they must have done it before the window takes its size.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         polishTree(root);
         polishTree(root);
     }

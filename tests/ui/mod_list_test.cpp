@@ -75,12 +75,18 @@ QString focusedName(const WindowFixture& fixture)
 }
 
 // The mods' rows as the accessibility tree lists them: each row's name and its position as spoken.
+// The rows as the Mods list holds them (the start-map picker has list items of its own).
 QStringList accessibleRows(const WindowFixture& fixture)
 {
     QStringList rows;
     for (const AccessibleNode& node : accessibleTree(fixture.window.get())) {
-        if (node.role == QAccessible::ListItem)
-            rows << node.name + " (" + node.description + ")";
+        if (node.role != QAccessible::List || node.name != "Mods")
+            continue;
+        for (int index = 0; index < node.interface->childCount(); ++index) {
+            QAccessibleInterface* row = node.interface->child(index);
+            if (row->role() == QAccessible::ListItem)
+                rows << row->text(QAccessible::Name) + " (" + row->text(QAccessible::Description) + ")";
+        }
     }
     return rows;
 }
