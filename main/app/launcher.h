@@ -164,8 +164,12 @@ public:
     // Opens a web page in the browser; other kinds of link (a file, another program's scheme) are refused,
     // as links come from the release feed and the setup tool.
     Q_INVOKABLE void openLink(const QUrl& link);
-    // The window's first showing: the silent update check, then the mods; from then on the mods are
-    // reloaded whenever the game is installed or removed. Later calls do nothing.
+    // The window is about to show for the first time: the mods, which decide its height, are loaded, and
+    // from then on reloaded whenever the game is installed or removed. Later calls do nothing.
+    Q_INVOKABLE void showing();
+    // The window has drawn its first frame (showing, if it has not been): the silent update check, whose
+    // network start-up would otherwise delay that frame, and the clearing of what killed installs left.
+    // Later calls do nothing.
     Q_INVOKABLE void shown();
     // The about panel: the application's name, its version and the credits.
     Q_INVOKABLE void about();
@@ -325,6 +329,7 @@ private:
     ModsWatcher* m_modsWatcher = nullptr; // made when watching is first asked for
     bool m_addingMod = false;
     QList<QUrl> m_modArchives; // waiting to be added
+    bool m_showing = false;
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
     quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one

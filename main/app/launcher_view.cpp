@@ -75,16 +75,24 @@ void Launcher::openLink(const QUrl& link)
         tell(QStringLiteral("Could not open %1: no application opens web links.").arg(link.toString()));
 }
 
+void Launcher::showing()
+{
+    if (m_showing)
+        return;
+    m_showing = true;
+    loadMods();
+    connect(this, &Launcher::installedChanged, this, &Launcher::loadMods);
+}
+
 void Launcher::shown()
 {
+    showing();
     if (m_shown)
         return;
     m_shown = true;
     checkForUpdate(false);
     // What installs killed in an earlier run left can be gigabytes, so it goes off this thread.
     (void)QtConcurrent::run([game = gameURL()] { removeAbandonedStaging(game); });
-    loadMods();
-    connect(this, &Launcher::installedChanged, this, &Launcher::loadMods);
 }
 
 void Launcher::about()

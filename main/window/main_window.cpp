@@ -102,11 +102,16 @@ MainWindow::MainWindow(Launcher& launcher, QtPlatformServices* desktop)
     }
     settle();
     new FocusKeeper(*this);
+    // A host that shows the window without runApplication still has the mods before the first frame.
     connect(
-        this, &QQuickWindow::frameSwapped, this,
-        [] {
+        this, &QWindow::visibleChanged, &launcher, [&launcher] { launcher.showing(); }, Qt::SingleShotConnection);
+    // The update check starts Qt's TLS back end and a DNS thread, which the first frame need not wait for.
+    connect(
+        this, &QQuickWindow::frameSwapped, &launcher,
+        [&launcher] {
             if (!applicationIcon.isEmpty() && QFileInfo::exists(applicationIcon))
                 QGuiApplication::setWindowIcon(QIcon(applicationIcon));
+            launcher.shown();
         },
         Qt::SingleShotConnection);
     // An open window follows changes made to the Mods folder from outside; the launcher itself leaves
@@ -152,7 +157,7 @@ int runApplication(Launcher& launcher, MainWindow& window, const QStringList& ar
     QMetaObject::Connection closing = QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
     // The mods decide the window's height, so they are loaded before the window is sized and created: a
     // window that grows once its rows arrive is placed by the desktop at one size and then seen to change.
-    launcher.shown();
+    launcher.showing();
     window.settle();
     platform::setWindowClass(window, QGuiApplication::desktopFileName());
     window.show();

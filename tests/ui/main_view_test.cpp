@@ -2,6 +2,7 @@
 #include "ui_fixture.h"
 
 #include <QMimeData>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -396,6 +397,24 @@ private slots:
         QCOMPARE(fixture.launcher->mods().size(), size_t(2));
         QTest::qWait(100);
         QCOMPARE(fixture.feed.requests("/feed"), 1);
+    }
+
+    // The mods decide the window's height, so they are there as it shows; the update check, which starts Qt's
+    // network and TLS, waits for the first frame.
+    void modsBeforeTheFirstFrameUpdateCheckAfterIt()
+    {
+        writeText(modsURL() / "Bright Lanterns" / "readme.txt", "x");
+        WindowFixture fixture;
+        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
+        fixture.window = std::make_unique<MainWindow>(*fixture.launcher);
+        bool framed = false;
+        connect(fixture.window.get(), &QQuickWindow::frameSwapped, this, [&framed] { framed = true; });
+        fixture.window->show();
+        QCOMPARE(fixture.launcher->mods().size(), size_t(1));
+        QCOMPARE(fixture.launcher->findChild<QNetworkAccessManager*>(), nullptr);
+        QTRY_VERIFY(framed);
+        QTRY_COMPARE(fixture.feed.requests("/feed"), 1);
+        QVERIFY(fixture.launcher->findChild<QNetworkAccessManager*>() != nullptr);
     }
 
     void keyboardReachesEveryControl()

@@ -64,7 +64,7 @@ Button {
         z: -1
         anchors.fill: parent
         radius: control.hoverRadius
-        color: Theme.faded(Theme.white, control.down ? Theme.hoverFill : Theme.quietFill)
+        color: control.down ? Theme.hoverWash : Theme.quietWash
         visible: control.hoverBackdrop && (control.hoverShown || control.down)
     }
 
@@ -74,8 +74,20 @@ Button {
         id: hover
     }
 
-    HelpTip {
-        text: control.help
-        visible: control.help !== "" && control.hovering
+    // A tooltip is a popup of its own, so it is made the first time the pointer rests on a button with help
+    // rather than with every button.
+    // qmllint disable unqualified
+    Loader {
+        id: tip
+
+        active: false
+        sourceComponent: HelpTip {
+            parent: control
+            text: control.help
+            visible: control.help !== "" && control.hovering
+        }
     }
+    // qmllint enable unqualified
+    onHoveringChanged: if (hovering && help !== "")
+        tip.active = true
 }

@@ -13,7 +13,7 @@ ActionButton {
     padding: 2
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-    labelColour: dimmed ? Theme.faded(Theme.dim, 0.4) : Theme.text
+    labelColour: dimmed ? Theme.faintSymbol : Theme.text
     opacity: dimmed || enabled ? 1 : Theme.disabledOpacity
     hoverRadius: Theme.markRadius
 

@@ -21,7 +21,7 @@ ActionButton {
     font.weight: Font.DemiBold
     opacity: 1
     hoverBackdrop: false
-    labelColour: enabled ? Theme.goldLabel : Theme.faded(Theme.text, 0.8)
+    labelColour: enabled ? Theme.goldLabel : Theme.disabledGoldLabel
 
     contentItem: Item {
         // As large as the label it holds, which keeps to the middle when minimumLabelWidth makes the

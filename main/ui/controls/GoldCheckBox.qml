@@ -32,8 +32,8 @@ CheckBox {
         implicitWidth: 16
         implicitHeight: 16
         radius: Theme.markRadius
-        color: control.checked ? Theme.gold : Theme.faded(Theme.white, control.down ? 0.14 : 0.07)
-        border.color: control.checked ? Theme.gold : Theme.faded(Theme.white, 0.3)
+        color: control.checked ? Theme.gold : control.down ? Theme.pressedWash : Theme.quietWash
+        border.color: control.checked ? Theme.gold : Theme.outlineWash
         border.width: 1
 
         Symbol {

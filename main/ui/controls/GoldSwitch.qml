@@ -32,7 +32,7 @@ Switch {
         implicitWidth: 32
         implicitHeight: 18
         radius: height / 2
-        color: control.checked ? Theme.gold : Theme.faded(Theme.white, 0.16)
+        color: control.checked ? Theme.gold : Theme.trackWash
         border.color: control.checked ? Theme.gold : Theme.stroke
         border.width: 1
 

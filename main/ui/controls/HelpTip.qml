@@ -16,7 +16,7 @@ ToolTip {
         textFormat: Text.PlainText
     }
     background: Rectangle {
-        color: Qt.lighter(Theme.card, 1.35)
+        color: Theme.tipFill
         radius: Theme.smallRadius
         border.color: Theme.stroke
         border.width: 1

@@ -16,7 +16,7 @@ ActionButton {
 
     background: Rectangle {
         radius: Theme.controlRadius
-        color: Theme.faded(Theme.white, control.down ? Theme.pressedFill : control.hoverShown ? Theme.hoverFill : Theme.quietFill)
+        color: control.down ? Theme.pressedWash : control.hoverShown ? Theme.hoverWash : Theme.quietWash
         border.color: Theme.stroke
         border.width: 1
 

@@ -22,6 +22,20 @@ QtObject {
     // The main button's label, dark on gold.
     readonly property color goldLabel: Qt.rgba(0.16, 0.1, 0.06, 1)
     readonly property color white: "white"
+    // White washes over the dark: a quiet fill at rest, under the pointer and held down, a switched-on
+    // row, a switch's track, a checkbox's outline.
+    readonly property color quietWash: Qt.rgba(1, 1, 1, quietFill)
+    readonly property color hoverWash: Qt.rgba(1, 1, 1, hoverFill)
+    readonly property color pressedWash: Qt.rgba(1, 1, 1, pressedFill)
+    readonly property color rowWash: Qt.rgba(1, 1, 1, 0.04)
+    readonly property color trackWash: Qt.rgba(1, 1, 1, 0.16)
+    readonly property color outlineWash: Qt.rgba(1, 1, 1, 0.3)
+    // An arrow that cannot move its mod further, and the main button's label while it cannot be used.
+    readonly property color faintSymbol: Qt.rgba(dim.r, dim.g, dim.b, 0.4)
+    readonly property color disabledGoldLabel: Qt.rgba(text.r, text.g, text.b, 0.8)
+    // A tooltip and a menu's panel, shades lighter than the cards they open over.
+    readonly property color tipFill: Qt.lighter(card, 1.35)
+    readonly property color menuFill: Qt.lighter(card, 1.25)
 
     // Text: captions and hints, notes, body text, the edition's name, headings and the main action,
     // the game's title.
@@ -74,6 +88,31 @@ QtObject {
     readonly property real quietFill: 0.07
     readonly property real hoverFill: 0.11
     readonly property real pressedFill: 0.14
+
+    // The Material Icons glyph of every system symbol the views name, read by each Symbol; a name missing
+    // here draws nothing.
+    readonly property var glyphs: ({
+            "exclamationmark.triangle.fill": "\ue002",
+            "xmark.octagon.fill": "\ue99a",
+            "arrow.down.circle.fill": "\uf000",
+            "tray.and.arrow.down": "\ue168",
+            "doc.fill": "\ue24d",
+            "doc.text": "\ue873",
+            "checkmark.circle.fill": "\ue86c",
+            "checkmark": "\ue5ca",
+            "circle.dotted": "\ue1af",
+            "circle": "\ue836",
+            "folder": "\ue2c7",
+            "folder.badge.plus": "\ue2cc",
+            "arrow.clockwise": "\ue5d5",
+            "plus": "\ue145",
+            "info.circle": "\ue88f",
+            "chevron.up": "\ue5ce",
+            "chevron.down": "\ue5cf",
+            "ellipsis.circle": "\uef64",
+            "magnifyingglass": "\ue8b6",
+            "play.fill": "\ue037"
+        })
 
     // The colour of a tone the launcher's rules give.
     function toned(tone) {

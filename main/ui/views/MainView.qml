@@ -33,13 +33,6 @@ Rectangle {
     Keys.onReturnPressed: pressDefault()
     Keys.onEnterPressed: pressDefault()
 
-    // The first time the window is on screen it checks for an update and loads the mods.
-    readonly property bool onScreen: Window.window !== null && Window.window.visible
-    onOnScreenChanged: if (onScreen)
-        launcher.shown()
-    Component.onCompleted: if (onScreen)
-        launcher.shown()
-
     ColumnLayout {
         id: content
 

@@ -71,7 +71,7 @@ Rectangle {
     // One height whatever the row shows, so switching a mod never moves what lies below the list.
     implicitHeight: Math.max(modSwitch.implicitHeight, upArrow.implicitHeight, nameLabel.implicitHeight) + 10
     radius: Theme.controlRadius
-    color: on ? Theme.faded(Theme.white, 0.04) : "transparent"
+    color: on ? Theme.rowWash : "transparent"
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name
@@ -171,11 +171,23 @@ Rectangle {
 
             HoverHandler {
                 id: overriddenHover
+
+                onHoveredChanged: if (hovered)
+                    overriddenTip.active = true
             }
-            HelpTip {
-                text: row.accessibleDescription
-                visible: overriddenLabel.visible && overriddenHover.hovered
+            // Made when first pointed at, as a button's help is.
+            // qmllint disable unqualified
+            Loader {
+                id: overriddenTip
+
+                active: false
+                sourceComponent: HelpTip {
+                    parent: overriddenLabel
+                    text: row.accessibleDescription
+                    visible: overriddenLabel.visible && overriddenHover.hovered
+                }
             }
+            // qmllint enable unqualified
         }
         Item {
             Layout.fillWidth: true
