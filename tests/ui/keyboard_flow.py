@@ -195,6 +195,12 @@ def session(launcher, arguments, home, feed):
                        XDG_STATE_HOME=f"{home}/.local/state", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", no_proxy="127.0.0.1",
                        KELVANE_RELEASES_URL=feed, KELVANE_STANDIN_SECONDS="15")
+    # Under the address sanitizer a normal exit runs the leak check, which then reports what Qt's platform
+    # and accessibility plugins keep until the end (their frames already unloaded, so no suppression can
+    # name them); this run checks behaviour, and the launcher's own leaks are checked by the in-process
+    # window tests.
+    if "ASAN_OPTIONS" in environment:
+        environment["ASAN_OPTIONS"] += ":detect_leaks=0"
     window = subprocess.Popen([launcher, *arguments], env=environment)
     try:
         yield environment, window
