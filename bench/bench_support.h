@@ -22,6 +22,10 @@ public:
     std::optional<QString> moveToTrash(const QString&) override { return QStringLiteral("no Trash here"); }
     bool open(const QUrl&) override { return false; }
     void about(const kelvane::AboutPanel&) override { }
+    void releaseNotes(const kelvane::ReleaseNotesPanel&, std::function<void(kelvane::NotesChoice)> chosen) override
+    {
+        chosen(kelvane::NotesChoice::Later);
+    }
     void quit() override { }
 };
 

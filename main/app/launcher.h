@@ -134,6 +134,19 @@ public:
     // Stops the update while it downloads, removes what was downloaded and leaves the release offered;
     // the verification that follows the download is not stopped.
     Q_INVOKABLE void cancelUpdate();
+    // The release on offer is not offered again by the automatic checks, on this or a later start; a newer
+    // one is. The bar goes until then.
+    Q_INVOKABLE void skipUpdate();
+    // The release's notes in a panel, with the update, the skip and a way to decide later.
+    Q_INVOKABLE void whatsNew();
+    // Whether the window asks the feed by itself when it first shows; kept across starts.
+    Q_PROPERTY(bool automaticChecks READ automaticChecks NOTIFY automaticChecksChanged)
+    bool automaticChecks() const;
+    Q_INVOKABLE void setAutomaticChecks(bool on);
+    // Whether this launcher can replace its own bundle; a package's or a system-wide install cannot, and
+    // the bar then says where the update comes from instead of offering it.
+    Q_PROPERTY(bool updateReplaceable READ updateReplaceable CONSTANT)
+    bool updateReplaceable() const;
 
     // What quitting does with a setup tool still running: ask it to terminate and wait for it. A tool that
     // ignores the request is killed once grace has passed, so quitting never hangs.
@@ -276,6 +289,7 @@ signals:
     void startMapChoiceChanged();
     void updateDownloadChanged();
     void updateOfferChanged();
+    void automaticChecksChanged();
     // The fields.
     void stepChanged();
     void progressChanged();

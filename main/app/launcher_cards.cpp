@@ -24,6 +24,7 @@ constexpr MenuAction menuActions[] = {
     { "resetPad", [](Launcher& launcher) { launcher.resetPad(); } },
     { "removeGame", [](Launcher& launcher) { launcher.removeGame(); } },
     { "checkForUpdates", [](Launcher& launcher) { launcher.checkForUpdate(true); } },
+    { "automaticChecks", [](Launcher& launcher) { launcher.setAutomaticChecks(!launcher.automaticChecks()); } },
     { "about", [](Launcher& launcher) { launcher.about(); } },
 };
 
@@ -107,8 +108,9 @@ QString Launcher::shortenedName(const QString& name, const QFont& font, qreal wi
 QList<MenuChoice> Launcher::menuEntries() const
 {
     QList<MenuChoice> items;
-    for (const MenuEntry& entry : moreMenu(windowState(), gamepadBindings()))
-        items << MenuChoice { entry.key.empty(), toQString(entry.key), toQString(entry.text), entry.enabled };
+    for (const MenuEntry& entry : moreMenu(windowState(), gamepadBindings(), automaticChecks()))
+        items << MenuChoice { entry.key.empty(), toQString(entry.key), toQString(entry.text), entry.enabled,
+            entry.checked.has_value(), entry.checked.value_or(false) };
     return items;
 }
 
@@ -116,7 +118,7 @@ void Launcher::chooseMenuEntry(const QString& key)
 {
     if (key.isEmpty())
         return;
-    const std::vector<MenuEntry> entries = moreMenu(windowState(), gamepadBindings());
+    const std::vector<MenuEntry> entries = moreMenu(windowState(), gamepadBindings(), automaticChecks());
     auto entry = std::find_if(
         entries.begin(), entries.end(), [&](const MenuEntry& offered) { return toQString(offered.key) == key; });
     if (entry == entries.end() || !entry->enabled)

@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "app/release_notes.h"
 #include "app/update_task.h"
 #include "core/window/window_state.h"
 
@@ -16,7 +17,17 @@ QString Launcher::updateOffer() const
         return {};
     switch (m_update->state()) {
     case UpdateTask::State::Idle:
-        return toQString(kelvane::updateOffer(m_newer->version));
+        switch (m_update->owner()) {
+        case UpdateTask::Owner::User:
+            return toQString(kelvane::updateOffer(m_newer->version));
+        case UpdateTask::Owner::Package:
+            return QStringLiteral("Kelvane %1 is available from your package manager.")
+                .arg(toQString(m_newer->version));
+        case UpdateTask::Owner::System:
+            return QStringLiteral("Kelvane %1 is available \u2014 install it again to update.")
+                .arg(toQString(m_newer->version));
+        }
+        return {};
     case UpdateTask::State::FetchingSignature:
     case UpdateTask::State::Downloading:
         return QStringLiteral("Downloading Kelvane %1\u2026").arg(toQString(m_newer->version));
@@ -47,7 +58,7 @@ void Launcher::checkForUpdate(bool manual) { m_update->check(manual); }
 
 void Launcher::updateLauncher()
 {
-    if (!m_newer || playing() || running() || m_updating)
+    if (!m_newer || playing() || running() || m_updating || !updateReplaceable())
         return;
     if (!m_update->verifiable(*m_newer)) {
         setError(QStringLiteral("This update can't be verified automatically. Download it from the release page."));
@@ -63,5 +74,49 @@ void Launcher::updateLauncher()
 }
 
 void Launcher::cancelUpdate() { m_update->abort(); }
+
+void Launcher::skipUpdate()
+{
+    if (!m_newer || m_updating)
+        return;
+    std::optional<QString> failure = m_update->skip(*m_newer);
+    setNewer(std::nullopt);
+    if (failure)
+        setError(failure);
+}
+
+void Launcher::whatsNew()
+{
+    if (!m_newer || m_updating)
+        return;
+    QString notes = QString::fromStdString(m_newer->notes).trimmed();
+    ReleaseNotesPanel panel { QStringLiteral("What's New in Kelvane %1").arg(toQString(m_newer->version)),
+        releaseNotesText(notes.isEmpty() ? QStringLiteral("This release comes without notes.") : notes),
+        updateReplaceable() };
+    // The panel outlives nothing it was asked for: the release it answers for is the one offered when it
+    // was opened, so a newer one found meanwhile is not skipped or installed by mistake.
+    m_services.releaseNotes(panel, [this, shown = *m_newer](NotesChoice choice) {
+        if (m_newer != shown)
+            return;
+        if (choice == NotesChoice::Update)
+            updateLauncher();
+        else if (choice == NotesChoice::Skip)
+            skipUpdate();
+    });
+}
+
+bool Launcher::automaticChecks() const { return m_update->automaticChecks(); }
+
+void Launcher::setAutomaticChecks(bool on)
+{
+    if (on == automaticChecks())
+        return;
+    std::optional<QString> failure = m_update->setAutomaticChecks(on);
+    emit automaticChecksChanged();
+    if (failure)
+        setError(failure);
+}
+
+bool Launcher::updateReplaceable() const { return m_update->owner() == UpdateTask::Owner::User; }
 
 } // namespace kelvane

@@ -90,7 +90,8 @@ void Launcher::shown()
     if (m_shown)
         return;
     m_shown = true;
-    checkForUpdate(false);
+    if (automaticChecks())
+        checkForUpdate(false);
     // What installs killed in an earlier run left can be gigabytes, so it goes off this thread.
     (void)QtConcurrent::run([game = gameURL()] { removeAbandonedStaging(game); });
 }

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +44,8 @@ std::unique_ptr<QSettings> nativeLauncherSettings()
 {
     return std::make_unique<QSettings>(QStringLiteral("kelvane.org"), QStringLiteral("launcher"));
 }
+
+bool installedByPackage(const std::filesystem::path&) { return false; }
 #else
 void enlargeOutputPipe()
 {
@@ -81,6 +86,23 @@ std::optional<std::filesystem::path> launcherSettingsFile()
 }
 
 std::unique_ptr<QSettings> nativeLauncherSettings() { return nullptr; }
+
+bool installedByPackage(const std::filesystem::path& bundle)
+{
+    const char* configured = std::getenv("DPKG_ADMINDIR");
+    std::filesystem::path database = configured && *configured ? configured : "/var/lib/dpkg";
+    std::error_code error;
+    std::filesystem::path installed = std::filesystem::weakly_canonical(bundle, error);
+    if (error)
+        return false;
+    // One line per path the package put in place.
+    std::ifstream list(database / "info" / "kelvane-launcher.list");
+    for (std::string line; std::getline(list, line);) {
+        if (line == installed.string())
+            return true;
+    }
+    return false;
+}
 #endif
 
 } // namespace kelvane::platform

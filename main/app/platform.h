@@ -45,4 +45,8 @@ std::optional<std::filesystem::path> launcherSettingsFile();
 // The defaults domain of the bundle identifier, where there is one; nothing elsewhere.
 std::unique_ptr<QSettings> nativeLauncherSettings();
 
+// Whether the system's package manager installed the bundle (dpkg's record of the kelvane-launcher
+// package lists it, in $DPKG_ADMINDIR or dpkg's own folder); always false on macOS, which has none.
+bool installedByPackage(const std::filesystem::path& bundle);
+
 } // namespace kelvane::platform

@@ -32,6 +32,17 @@ struct ConfirmationAnswer {
     bool checked = false; // the checkbox, when there was one
 };
 
+// A newer release's notes before anything downloads: the title names the release, the notes are rich text
+// with nothing in them to fetch. Without updatable the release cannot be installed from here, so the panel
+// offers no update.
+struct ReleaseNotesPanel {
+    QString title;
+    QString notes;
+    bool updatable = true;
+};
+
+enum class NotesChoice { Update, Skip, Later };
+
 // What the open panel offers: the game may be a folder as well as a file, a mod is always an archive.
 enum class Choosable { FilesAndFolders, Files };
 
@@ -57,6 +68,8 @@ public:
     virtual bool open(const QUrl& location) = 0;
     // Shows the about panel.
     virtual void about(const AboutPanel& panel) = 0;
+    // Shows a release's notes, with the choice to update, skip that version or decide later.
+    virtual void releaseNotes(const ReleaseNotesPanel& panel, std::function<void(NotesChoice)> chosen) = 0;
     // Asks the application to quit once the current event has been handled.
     virtual void quit() = 0;
 };

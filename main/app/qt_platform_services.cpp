@@ -99,7 +99,17 @@ std::optional<QString> QtPlatformServices::moveToTrash(const QString& path) { re
 
 bool QtPlatformServices::open(const QUrl& location) { return QDesktopServices::openUrl(location); }
 
+QtPlatformServices::QtPlatformServices()
+{
+    QObject::connect(&m_dialogs, &WindowDialogs::linkOpened, [this](const QUrl& link) { open(link); });
+}
+
 void QtPlatformServices::about(const AboutPanel& panel) { m_dialogs.about(panel); }
+
+void QtPlatformServices::releaseNotes(const ReleaseNotesPanel& panel, std::function<void(NotesChoice)> chosen)
+{
+    m_dialogs.releaseNotes(panel, std::move(chosen));
+}
 
 void QtPlatformServices::quit()
 {

@@ -13,6 +13,8 @@ namespace kelvane {
 // the Trash and the desktop's opener.
 class QtPlatformServices final : public PlatformServices {
 public:
+    QtPlatformServices();
+
     // The panels the window shows; a window that shows none leaves every question unanswered.
     WindowDialogs& dialogs() { return m_dialogs; }
     // The window the file chooser belongs to, kept above it and blocking it while open.
@@ -25,6 +27,7 @@ public:
     std::optional<QString> moveToTrash(const QString& path) override;
     bool open(const QUrl& location) override;
     void about(const AboutPanel& panel) override;
+    void releaseNotes(const ReleaseNotesPanel& panel, std::function<void(NotesChoice)> chosen) override;
     void quit() override;
 
 private:

@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <unistd.h>
 
 namespace kelvane {
 
@@ -27,6 +28,12 @@ UpdateTask::UpdateTask(PlatformServices& services, std::optional<std::filesystem
     , m_key(std::move(key))
     , m_http(new HttpTransport(this))
 {
+    // Replacing the bundle swaps it with the new one inside its folder, so that folder must be writable;
+    // a package's bundle is dpkg's to replace whatever the rights say.
+    if (m_bundle && platform::installedByPackage(*m_bundle))
+        m_owner = Owner::Package;
+    else if (m_bundle && ::access(m_bundle->parent_path().c_str(), W_OK) != 0)
+        m_owner = Owner::System;
 }
 
 void UpdateTask::setTimeout(std::chrono::milliseconds timeout) { m_http->setTimeout(timeout); }
@@ -38,6 +45,8 @@ void UpdateTask::check(bool manual)
         Q_ASSERT(QThread::currentThread() == thread());
         std::optional<ReleaseFeed> feed = decodeFeed(toStringView(body));
         std::optional<Release> newer = feed ? pick(*feed, m_version) : std::nullopt;
+        if (newer && !manual && m_settings.skippedVersion() == toQString(newer->version))
+            return;
         if (newer)
             emit found(*newer);
         else if (manual)
@@ -53,11 +62,16 @@ void UpdateTask::check(bool manual)
     m_http->read(toUrl(*feed), [answer](const QByteArray& body, std::optional<QString>) { answer(body); });
 }
 
+std::optional<QString> UpdateTask::skip(const Release& release)
+{
+    return m_settings.setSkippedVersion(toQString(release.version));
+}
+
 bool UpdateTask::verifiable(const Release& release) const { return release.zip && release.sig && m_key; }
 
 void UpdateTask::start(const Release& release)
 {
-    if (m_state != State::Idle || !verifiable(release))
+    if (m_state != State::Idle || m_owner != Owner::User || !verifiable(release))
         return;
     setState(State::FetchingSignature);
     if (!m_bundle) {

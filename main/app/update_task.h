@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/launcher_settings.h"
 #include "core/update/releases.h"
 
 #include <QObject>
@@ -36,6 +37,10 @@ public:
     };
     Q_ENUM(State)
 
+    // Who may replace the bundle: the user, or only the package manager that installed it, or whoever
+    // installed it for the whole system (its folder is not the user's to change).
+    enum class Owner { User, Package, System };
+
     // An update of the bundle at bundle (nothing: running outside one) from version, checked against key.
     UpdateTask(PlatformServices& services, std::optional<std::filesystem::path> bundle, std::string version,
         std::optional<std::string> key, QObject* parent = nullptr);
@@ -44,14 +49,21 @@ public:
     void setTimeout(std::chrono::milliseconds timeout);
 
     // Reads the feed; a newer release is announced with found. A manual check also tells the user when
-    // there is none or the feed could not be read; a silent one says nothing then.
+    // there is none or the feed could not be read; a silent one says nothing then, and keeps quiet about
+    // the release the user chose to skip.
     void check(bool manual);
+
+    Owner owner() const { return m_owner; }
+    // The user's choices, kept across starts; a change returns the reason it could not be stored, if so.
+    bool automaticChecks() const { return m_settings.automaticChecks(); }
+    std::optional<QString> setAutomaticChecks(bool on) { return m_settings.setAutomaticChecks(on); }
+    std::optional<QString> skip(const Release& release);
 
     // Whether release can be installed here: it names its package and signature and the bundle names
     // the key they are checked against.
     bool verifiable(const Release& release) const;
-    // Installs release; refused unless idle. The end of an update that does not quit is announced with
-    // finished.
+    // Installs release; refused unless idle and the bundle is the user's. The end of an update that does not quit is
+    // announced with finished.
     void start(const Release& release);
     // Stops the signature or package transfer, removes what was downloaded and finishes without a failure;
     // the verification and what follows it are not stopped.
@@ -88,6 +100,8 @@ private:
     std::string m_version;
     std::optional<std::string> m_key;
     HttpTransport* m_http;
+    LauncherSettings m_settings;
+    Owner m_owner = Owner::User;
     State m_state = State::Idle;
     qint64 m_received = 0;
     qint64 m_total = -1;

@@ -90,12 +90,16 @@ class MenuChoice {
     Q_PROPERTY(QString key MEMBER key)
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(bool checkable MEMBER checkable)
+    Q_PROPERTY(bool checked MEMBER checked)
 
 public:
     bool divider = false;
     QString key;
     QString text;
     bool enabled = false;
+    bool checkable = false; // ticked on and off, showing checked
+    bool checked = false;
     friend bool operator==(const MenuChoice&, const MenuChoice&) = default;
 };
 
@@ -116,6 +120,8 @@ class DialogPanel {
     Q_PROPERTY(QString cancelButton MEMBER cancelButton)
     Q_PROPERTY(bool cancelWhenChecked MEMBER cancelWhenChecked)
     Q_PROPERTY(bool withIcon MEMBER withIcon)
+    Q_PROPERTY(QString notes MEMBER notes)
+    Q_PROPERTY(QString otherButton MEMBER otherButton)
 
 public:
     bool shown = false;
@@ -131,6 +137,8 @@ public:
     QString cancelButton; // empty without one
     bool cancelWhenChecked = false;
     bool withIcon = false; // the application's icon beside the title
+    QString notes; // release notes as rich text with nothing to fetch, shown scrolling; empty for none
+    QString otherButton; // a third answer between the two, empty without one
     friend bool operator==(const DialogPanel&, const DialogPanel&) = default;
 };
 

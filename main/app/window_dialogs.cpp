@@ -1,5 +1,7 @@
 #include "app/window_dialogs.h"
 
+#include <QTextDocument>
+
 namespace kelvane {
 
 namespace {
@@ -35,7 +37,7 @@ void WindowDialogs::confirm(const Confirmation& question, std::function<void(Con
     panel.confirmButton = question.confirmButton;
     panel.cancelButton = question.cancelButton;
     panel.cancelWhenChecked = question.checkedText.has_value();
-    ask({ panel, std::move(answered) });
+    ask({ panel, std::move(answered), {} });
 }
 
 void WindowDialogs::inform(const QString& message)
@@ -43,7 +45,7 @@ void WindowDialogs::inform(const QString& message)
     DialogPanel panel;
     panel.title = message;
     panel.confirmButton = QStringLiteral("OK");
-    ask({ panel, {} });
+    ask({ panel, {}, {} });
 }
 
 void WindowDialogs::about(const AboutPanel& about)
@@ -55,7 +57,27 @@ void WindowDialogs::about(const AboutPanel& about)
     panel.checkedText = about.credits;
     panel.confirmButton = QStringLiteral("OK");
     panel.withIcon = true;
-    ask({ panel, {} });
+    ask({ panel, {}, {} });
+}
+
+void WindowDialogs::releaseNotes(const ReleaseNotesPanel& notes, std::function<void(NotesChoice)> chosen)
+{
+    DialogPanel panel;
+    panel.title = notes.title;
+    panel.notes = notes.notes;
+    QTextDocument plain;
+    plain.setHtml(notes.notes);
+    panel.text = plain.toPlainText();
+    panel.otherButton = QStringLiteral("Skip This Version");
+    // Later is the way out, so it is the default wherever updating is not.
+    panel.confirmButton = notes.updatable ? QStringLiteral("Update") : QStringLiteral("Later");
+    panel.cancelButton = notes.updatable ? QStringLiteral("Later") : QString();
+    bool updatable = notes.updatable;
+    ask({ panel,
+        [chosen, updatable](ConfirmationAnswer answer) {
+            chosen(answer.confirmed && updatable ? NotesChoice::Update : NotesChoice::Later);
+        },
+        [chosen] { chosen(NotesChoice::Skip); } });
 }
 
 void WindowDialogs::ask(Asked asked)
@@ -80,6 +102,22 @@ void WindowDialogs::answer(bool confirmed, bool checked)
     emit panelChanged();
     if (answered.answered)
         answered.answered({ confirmed, checked && !answered.panel.checkbox.isEmpty() });
+}
+
+void WindowDialogs::openLink(const QUrl& link)
+{
+    if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
+        emit linkOpened(link);
+}
+
+void WindowDialogs::answerOther()
+{
+    if (m_asked.empty() || !m_asked.front().other)
+        return;
+    Asked answered = std::move(m_asked.front());
+    m_asked.pop_front();
+    emit panelChanged();
+    answered.other();
 }
 
 } // namespace kelvane

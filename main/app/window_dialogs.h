@@ -4,6 +4,7 @@
 #include "app/view_values.h"
 
 #include <QObject>
+#include <QUrl>
 #include <deque>
 #include <functional>
 
@@ -23,18 +24,26 @@ public:
     void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered);
     void inform(const QString& message);
     void about(const AboutPanel& about);
+    void releaseNotes(const ReleaseNotesPanel& panel, std::function<void(NotesChoice)> chosen);
 
     // The shown panel's answer: whether its confirming button was pressed, and its checkbox. The next
     // panel asked for, if any, follows. Nothing happens without a shown panel.
     Q_INVOKABLE void answer(bool confirmed, bool checked);
+    // The shown panel's third button, where it has one.
+    Q_INVOKABLE void answerOther();
+    // A link in a panel's text: web pages go to linkOpened, anything else is refused, as the text comes
+    // from outside.
+    Q_INVOKABLE void openLink(const QUrl& link);
 
 signals:
     void panelChanged();
+    void linkOpened(const QUrl& link);
 
 private:
     struct Asked {
         DialogPanel panel;
         std::function<void(ConfirmationAnswer)> answered;
+        std::function<void()> other;
     };
     void ask(Asked asked);
 

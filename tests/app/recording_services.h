@@ -21,6 +21,8 @@ public:
     QList<QUrl> opened;
     bool opens = true; // whether the desktop has an application for what is opened
     std::vector<AboutPanel> aboutPanels;
+    std::vector<ReleaseNotesPanel> notesPanels;
+    std::deque<NotesChoice> notesChoices; // an empty queue answers Later
     int quitRequests = 0;
 
     void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered) override
@@ -53,6 +55,16 @@ public:
         return opens;
     }
     void about(const AboutPanel& panel) override { aboutPanels.push_back(panel); }
+    void releaseNotes(const ReleaseNotesPanel& panel, std::function<void(NotesChoice)> chosen) override
+    {
+        notesPanels.push_back(panel);
+        NotesChoice choice = NotesChoice::Later;
+        if (!notesChoices.empty()) {
+            choice = notesChoices.front();
+            notesChoices.pop_front();
+        }
+        chosen(choice);
+    }
     void quit() override { ++quitRequests; }
 };
 

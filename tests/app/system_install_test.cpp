@@ -58,7 +58,7 @@ class SystemInstallTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void anUpdateThatCannotReplaceTheBundleFailsAndLosesNothing()
+    void aBundleTheUserCannotReplaceIsNotOfferedAnUpdate()
     {
         QVERIFY(::access(install->bundle.parent_path().c_str(), W_OK) != 0);
         HttpServer server;
@@ -79,10 +79,15 @@ private slots:
         Launcher launcher(services, install->bundle);
         launcher.checkForUpdate(false);
         QTRY_VERIFY(launcher.newer());
+        QVERIFY(!launcher.updateReplaceable());
+        QCOMPARE(
+            launcher.updateOffer(), QStringLiteral("Kelvane 2.0.0 is available \u2014 install it again to update."));
+        // Pressed anyway (the window shows no button): nothing is downloaded, and nothing fails.
         launcher.updateLauncher();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.updating(), 20000);
-
-        QCOMPARE(launcher.error(), std::optional<QString>("Could not update: Permission denied"));
+        QTest::qWait(200);
+        QVERIFY(!launcher.updating());
+        QCOMPARE(launcher.error(), std::nullopt);
+        QCOMPARE(server.requests("/Launcher-2.0.0.zip.sig") + server.requests("/Launcher-2.0.0.zip"), 0);
         QVERIFY(launcher.newer());
         QCOMPARE(services.quitRequests, 0);
         QCOMPARE(readText(install->bundle / "Contents" / "Info.plist"), before);

@@ -41,7 +41,7 @@ class UpdateTaskTest : public QObject {
     Release release() const
     {
         return { "2.0.0", "https://example.org/releases/2.0.0", m_server.url("/Launcher.zip").toString().toStdString(),
-            m_server.url("/Launcher.zip.sig").toString().toStdString() };
+            m_server.url("/Launcher.zip.sig").toString().toStdString(), {} };
     }
 
     std::vector<std::filesystem::path> downloads() const

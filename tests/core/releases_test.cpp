@@ -142,7 +142,35 @@ TEST(DecodeFeed, FiftyMegabytesOfReleaseNotes)
     std::string feed = "[" + release("v2.2.0", R"("body":")" + std::string(50 * 1024 * 1024, 'n') + "\"") + "]";
     auto decoded = decodeFeed(feed);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(pick(*decoded, "2.1.0"), offered("2.2.0", "v2.2.0"));
+    Release expected = offered("2.2.0", "v2.2.0");
+    expected.notes = std::string(maximumNotesBytes, 'n');
+    EXPECT_EQ(pick(*decoded, "2.1.0"), expected);
+}
+
+TEST(Pick, KeepsTheNotesUpToTheLimitInWholeCharacters)
+{
+    const std::string euro = "\u20ac"; // three bytes in UTF-8
+    // The limit falls inside the euro sign, one byte past the ASCII before it.
+    const std::string cut(maximumNotesBytes - 1, 'a');
+    struct Case {
+        std::string body;
+        std::string notes;
+    } cases[] = {
+        { "", "" },
+        { R"("body":null)", "" },
+        { R"("body":42)", "" },
+        { R"("body":"# New\n\n- *fast*")", "# New\n\n- *fast*" },
+        { R"("body":")" + cut + euro + R"(")", cut },
+        { R"("body":")" + std::string(maximumNotesBytes - 3, 'a') + euro + R"(b")",
+            std::string(maximumNotesBytes - 3, 'a') + "\xe2\x82\xac" },
+    };
+    for (const Case& item : cases) {
+        auto feed = decodeFeed("[" + release("v2.2.0", item.body) + "]");
+        ASSERT_TRUE(feed);
+        auto picked = pick(*feed, "2.1.0");
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(picked->notes, item.notes) << item.body.substr(0, 40);
+    }
 }
 
 TEST(IsURL, MeansAnRfc3986Reference)

@@ -80,7 +80,7 @@ TEST(ModRowArrows, DimmedAndDisabledAtTheEnds)
 std::string enabledEntries(const WindowState& state, std::int64_t gamepadBindings)
 {
     std::string texts;
-    for (const MenuEntry& entry : moreMenu(state, gamepadBindings)) {
+    for (const MenuEntry& entry : moreMenu(state, gamepadBindings, true)) {
         if (entry.enabled)
             texts += (texts.empty() ? "" : "|") + entry.text;
     }
@@ -90,11 +90,24 @@ std::string enabledEntries(const WindowState& state, std::int64_t gamepadBinding
 TEST(MoreMenu, EntriesInOrderWithADivider)
 {
     std::vector<std::string> texts;
-    for (const MenuEntry& entry : moreMenu({}, 0))
+    for (const MenuEntry& entry : moreMenu({}, 0, true))
         texts.push_back(entry.key.empty() ? "-" : entry.text);
     EXPECT_EQ(texts,
         (std::vector<std::string> { "Open Saved Games Folder", "Open Logs", "Reset Settings\u2026",
-            "Reset Gamepad Bindings\u2026", "Remove Game\u2026", "-", "Check for Updates", "About Kelvane Launcher" }));
+            "Reset Gamepad Bindings\u2026", "Remove Game\u2026", "-", "Check for Updates",
+            "Check for Updates Automatically", "About Kelvane Launcher" }));
+}
+
+TEST(MoreMenu, OnlyTheAutomaticCheckIsTickedAndItFollowsTheChoice)
+{
+    for (bool automatic : { true, false }) {
+        for (const MenuEntry& entry : moreMenu({}, 0, automatic)) {
+            if (entry.key == "automaticChecks")
+                EXPECT_EQ(entry.checked, std::optional(automatic));
+            else
+                EXPECT_EQ(entry.checked, std::nullopt) << entry.key;
+        }
+    }
 }
 
 TEST(MoreMenu, EnabledEntriesPerState)
@@ -105,7 +118,7 @@ TEST(MoreMenu, EnabledEntriesPerState)
         std::int64_t gamepadBindings;
         std::string enabled;
     };
-    const std::string always = "Check for Updates|About Kelvane Launcher";
+    const std::string always = "Check for Updates|Check for Updates Automatically|About Kelvane Launcher";
     const Case cases[] = {
         { "not installed", {}, 5, "Open Logs|" + always },
         { "installed, no bindings", { .installed = true }, 0,

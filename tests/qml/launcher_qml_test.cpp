@@ -133,7 +133,7 @@ private slots:
                                 << "circle Looking for the game|circle Unpacking|circle Checking the game files|"
                                    "circle Copying game data";
         QTest::newRow("menu") << "launcher.menuEntries().map(entry => entry.divider ? '-' : entry.key).join(' ')"
-                              << "saves logs resetSettings resetPad removeGame - checkForUpdates about";
+                              << "saves logs resetSettings resetPad removeGame - checkForUpdates automaticChecks about";
         QTest::newRow("download") << "launcher.updateDownload.cancellable + ' ' + launcher.updateDownload.text"
                                   << "false ";
         QTest::newRow("addModHelp") << "launcher.addModHelp"

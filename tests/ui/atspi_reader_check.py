@@ -3,7 +3,7 @@
 
 Run inside its own session bus (dbus-run-session). Starts Xvfb and the launcher from the bundle with a
 temporary home holding an installed game with a start map and a feed on 127.0.0.1 offering a release
-without a package. Reads over AT-SPI: "More" as a menu button, "What's new" as a link, the start-map picker
+without a package. Reads over AT-SPI: "More" as a menu button, "What's New" and "Skip This Version" as buttons, the start-map picker
 as a combo box whose text and selected child are its chosen entry; clicks "Update" and hears the error
 banner arrive as an alert named by its whole message, its expander named for what it does; presses "Play"
 and hears the status line's new text. Then starts the launcher again at twice the scale and finds the
@@ -72,7 +72,8 @@ def roles_names_and_announcements(launcher, feed):
         # Qt's bridge carries a menu button as a push button whose role is spoken as "button menu".
         more = wait_for("the More button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "More"))
         check("menu" in more.get_localized_role_name(), f"More is a {more.get_localized_role_name()!r}")
-        wait_for("the What's new link", lambda: named(app, Atspi.Role.LINK, "What's new"))
+        wait_for("the What's New button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "What's New"))
+        wait_for("the Skip This Version button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Skip This Version"))
         picker = wait_for("the start-map combo box", lambda: named(app, Atspi.Role.COMBO_BOX, "Start map"))
         text = picker.get_text_iface()
         check(text is not None and text.get_text(0, -1) == "Game (normal start)",

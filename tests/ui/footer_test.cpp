@@ -52,7 +52,8 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("entries");
-        const QStringList tail { "-", "Check for Updates", "About Kelvane Launcher" };
+        const QStringList tail { "-", "Check for Updates", "Check for Updates Automatically",
+            "About Kelvane Launcher" };
         QTest::newRow("not installed") << "not-installed"
                                        << QStringList { "Open Saved Games Folder (off)", "Open Logs",
                                               "Reset Settings\u2026 (off)", "Reset Gamepad Bindings\u2026 (off)",

@@ -169,8 +169,9 @@ private slots:
         QCOMPARE(update.description, QString());
         fixture.screenshot("update-offered");
 
-        press(accessibleNode(fixture.window.get(), QAccessible::Link, "What's new"));
-        QCOMPARE(fixture.services.opened, QList<QUrl> { QUrl("https://example.org/releases/2.2.0") });
+        press(accessibleNode(fixture.window.get(), QAccessible::Button, "What's New"));
+        QCOMPARE(fixture.services.notesPanels.size(), size_t(1));
+        QVERIFY(fixture.services.opened.isEmpty());
 
         press(update);
         QTRY_VERIFY(fixture.launcher->updating());
@@ -426,6 +427,8 @@ private slots:
         QTest::keyClick(fixture.window.get(), Qt::Key_Tab);
         QTRY_VERIFY(fixture.item("whatsNew")->hasActiveFocus());
         QTest::keyClick(fixture.window.get(), Qt::Key_Tab);
+        QTRY_VERIFY(fixture.item("skipVersion")->hasActiveFocus());
+        QTest::keyClick(fixture.window.get(), Qt::Key_Tab);
         QTRY_VERIFY(fixture.item("update")->hasActiveFocus());
         QVERIFY(accessibleNode(fixture.window.get(), QAccessible::Button, "Update").state.focused);
         // The gold ring just outside the focused button.
@@ -437,9 +440,10 @@ private slots:
         fixture.screenshot("focus-update");
 
         QTest::keyClick(fixture.window.get(), Qt::Key_Backtab);
+        QTest::keyClick(fixture.window.get(), Qt::Key_Backtab);
         QTRY_VERIFY(fixture.item("whatsNew")->hasActiveFocus());
         QTest::keyClick(fixture.window.get(), Qt::Key_Return);
-        QCOMPARE(fixture.services.opened, QList<QUrl> { QUrl("https://example.org/releases/2.2.0") });
+        QCOMPARE(fixture.services.notesPanels.size(), size_t(1));
     }
 
     void returnPressesTheDefaultActionUnlessOnAButton()
@@ -457,7 +461,7 @@ private slots:
         fixture.item("whatsNew")->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(fixture.window.get(), Qt::Key_Return);
         QCOMPARE(clicks.size(), 0);
-        QCOMPARE(fixture.services.opened.size(), 1);
+        QCOMPARE(fixture.services.notesPanels.size(), size_t(1));
         fixture.window->mainView()->forceActiveFocus();
         QTest::keyClick(fixture.window.get(), Qt::Key_Enter);
         QCOMPARE(clicks.size(), 1);

@@ -96,6 +96,20 @@ std::optional<std::string> url(const Json::array_t* assets, const std::optional<
     return std::nullopt;
 }
 
+// The notes up to the limit, never ending inside a UTF-8 sequence.
+std::string notesOf(const Json& release)
+{
+    const std::string* body = stringField(release, "body");
+    if (!body)
+        return {};
+    std::size_t end = std::min(body->size(), maximumNotesBytes);
+    if (end < body->size()) {
+        while (end > 0 && (static_cast<unsigned char>((*body)[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return body->substr(0, end);
+}
+
 } // namespace
 
 std::optional<std::string> releases()
@@ -163,7 +177,7 @@ std::optional<Release> pick(const ReleaseFeed& feed, std::string_view current)
             }
         }
         std::optional<std::string> signature = package ? std::optional(*package + ".sig") : std::nullopt;
-        return Release { std::move(version), *page, url(assets, package), url(assets, signature) };
+        return Release { std::move(version), *page, url(assets, package), url(assets, signature), notesOf(release) };
     }
     return std::nullopt;
 }

@@ -10,19 +10,25 @@
 // The release feed: where it is, what a feed is, and which of its releases to offer.
 namespace kelvane {
 
-// A release worth offering: its version ("tag_name" without leading letters v), its page, and the
-// download locations of the launcher package and its signature when the release has them.
+// A release worth offering: its version ("tag_name" without leading letters v), its page, the
+// download locations of the launcher package and its signature when the release has them, and its
+// notes ("body", Markdown; empty without them).
 struct Release {
     std::string version;
     std::string page;
     std::optional<std::string> zip;
     std::optional<std::string> sig;
+    std::string notes;
     friend bool operator==(const Release&, const Release&) = default;
 };
 
 // The most a feed may hold: far above any real feed (thirty releases are a few hundred kilobytes), far
 // below what would strain memory.
 inline constexpr std::size_t maximumFeedBytes = 64 * 1024 * 1024;
+
+// The most of a release's notes that is kept: pages of text, while a feed's author cannot make the window
+// lay out megabytes. A longer text is cut at the last whole character before the limit.
+inline constexpr std::size_t maximumNotesBytes = 64 * 1024;
 
 // The releases, newest first, each a JSON object.
 using ReleaseFeed = std::vector<nlohmann::json>;

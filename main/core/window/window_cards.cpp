@@ -32,7 +32,7 @@ ModArrows modArrows(std::int64_t position, std::int64_t switchedOn, bool playing
     return { true, !canRise, !canSink, canRise && !playing, canSink && !playing };
 }
 
-std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBindings)
+std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBindings, bool automaticChecks)
 {
     return {
         { "saves", "Open Saved Games Folder", state.installed },
@@ -42,6 +42,7 @@ std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBi
         { "removeGame", "Remove Game\u2026", state.installed && !state.running && !state.playing },
         { "", "", false },
         { "checkForUpdates", "Check for Updates", true },
+        { "automaticChecks", "Check for Updates Automatically", true, automaticChecks },
         { "about", "About Kelvane Launcher", true },
     };
 }

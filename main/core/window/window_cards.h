@@ -3,6 +3,7 @@
 #include "core/window/window_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,13 @@ struct MenuEntry {
     std::string key;
     std::string text;
     bool enabled = false;
+    std::optional<bool> checked = std::nullopt; // set for an entry that is ticked on and off
     friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
-// The menu's entries in order with their enabled states, with the gamepad bindings counted as it opens.
-std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBindings);
+// The menu's entries in order with their enabled states, with the gamepad bindings counted as it opens
+// and whether the launcher looks for updates by itself.
+std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBindings, bool automaticChecks);
 
 // The main action's labels and whether they may be pressed.
 std::string installLabel(const WindowState& state);

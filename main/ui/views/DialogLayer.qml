@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Kelvane
 
-// The panel the launcher asks a question with, an alert or the about panel, drawn over the window and
+// The panel the launcher asks a question with, an alert, the about panel or a release's notes, drawn over the window and
 // modal over it: the rest of the window cannot be clicked or tabbed into while it is up. Escape is
 // Cancel, Return presses the marked default button, and the control that had the keyboard before gets
 // it back when the panel goes.
@@ -145,7 +145,7 @@ Popup {
 
                 objectName: "panelText"
                 Layout.fillWidth: true
-                visible: text !== ""
+                visible: text !== "" && layer.panel.notes === ""
                 // What a screen reader reads and a test compares: the text without the joiners drawn into it.
                 readonly property string plainText: checkbox.checked ? layer.panel.checkedText : layer.panel.text
 
@@ -167,6 +167,60 @@ Popup {
                     cornerRadius: Theme.markRadius
                 }
             }
+            // A release's notes: rich text in which nothing is fetched, its links going to the browser. It
+            // scrolls, by the keyboard too once it has the focus; a screen reader reads the panel's text.
+            Flickable {
+                id: notes
+
+                objectName: "panelNotes"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(notesText.implicitHeight, 320)
+                visible: layer.panel.notes !== ""
+                clip: true
+                contentHeight: notesText.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                activeFocusOnTab: visible
+                Accessible.role: Accessible.StaticText
+                Accessible.name: layer.panel.text
+                Keys.onUpPressed: scrollBy(-Theme.entryHeight)
+                Keys.onDownPressed: scrollBy(Theme.entryHeight)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+                        scrollBy(event.key === Qt.Key_PageUp ? -height : height);
+                        event.accepted = true;
+                    }
+                }
+
+                function scrollBy(distance) {
+                    contentY = Math.max(0, Math.min(contentHeight - height, contentY + distance));
+                }
+
+                ScrollBar.vertical: ScrollBar {
+                    policy: notes.contentHeight > notes.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
+
+                Text {
+                    id: notesText
+
+                    width: notes.width - 14
+                    text: layer.panel.notes
+                    textFormat: Text.RichText
+                    wrapMode: Text.Wrap
+                    color: Theme.text
+                    linkColor: Theme.gold
+                    font.pixelSize: Theme.bodySize
+                    Accessible.ignored: true
+                    onLinkActivated: link => layer.dialogs.openLink(link)
+
+                    HoverHandler {
+                        cursorShape: notesText.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    }
+                }
+                FocusMark {
+                    shown: notes.activeFocus
+                    cornerRadius: Theme.markRadius
+                }
+            }
             GoldCheckBox {
                 id: checkbox
 
@@ -180,6 +234,15 @@ Popup {
                 Layout.topMargin: 4
                 spacing: Theme.spacing
 
+                PanelButton {
+                    objectName: "panelOther"
+                    visible: layer.panel.otherButton !== ""
+                    text: layer.panel.otherButton
+                    onClicked: {
+                        if (layer.dialogs && layer.opened)
+                            layer.dialogs.answerOther();
+                    }
+                }
                 Item {
                     Layout.fillWidth: true
                 }

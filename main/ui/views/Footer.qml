@@ -114,6 +114,8 @@ RowLayout {
             objectName: "menu " + entry.text
             text: entry.text
             enabled: entry.enabled
+            checkable: entry.checkable
+            checked: entry.checked
             implicitHeight: Theme.entryHeight
             leftPadding: 10
             rightPadding: 10
@@ -136,6 +138,15 @@ RowLayout {
                 opacity: item.enabled ? 1 : Theme.disabledEntryOpacity
                 verticalAlignment: Text.AlignVCenter
                 Accessible.ignored: true
+            }
+            // A ticked entry shows its tick at the end, where it does not push the texts out of line.
+            indicator: Symbol {
+                x: item.width - width - item.rightPadding
+                anchors.verticalCenter: parent.verticalCenter
+                visible: item.checkable && item.checked
+                name: "checkmark"
+                color: Theme.gold
+                font.pixelSize: Theme.bodySize
             }
             background: Rectangle {
                 radius: Theme.entryRadius

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Kelvane
 
-// The strip under the header that offers a newer launcher: what's new, then the update with its
-// download's progress and a way to cancel it.
+// The strip under the header that offers a newer launcher: its notes, skipping it, then the update with
+// its download's progress and a way to cancel it.
 Rectangle {
     id: bar
 
@@ -56,14 +56,17 @@ Rectangle {
         LinkButton {
             objectName: "whatsNew"
             visible: !bar.launcher.updating
-            text: "What's new"
+            text: "What's New"
             labelColour: Theme.gold
             font.pixelSize: Theme.bodySize
             font.weight: Font.Normal
-            // It opens a web page, so a screen reader calls it a link; a control's Accessible.role does not
-            // hold (see accessibility.cpp).
-            readonly property int accessibleRole: Accessible.Link
-            onClicked: bar.launcher.openLink(bar.launcher.newer.page)
+            onClicked: bar.launcher.whatsNew()
+        }
+        QuietButton {
+            objectName: "skipVersion"
+            visible: !bar.launcher.updating
+            text: "Skip This Version"
+            onClicked: bar.launcher.skipUpdate()
         }
         QuietButton {
             objectName: "cancelUpdate"
@@ -73,7 +76,8 @@ Rectangle {
         }
         QuietButton {
             objectName: "update"
-            visible: !bar.launcher.updating
+            // A bundle this launcher cannot replace is updated where it was installed from, as the line says.
+            visible: !bar.launcher.updating && bar.launcher.updateReplaceable
             text: "Update"
             enabled: bar.launcher.updateAllowed
             help: bar.launcher.updateHelp
