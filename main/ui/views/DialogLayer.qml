@@ -203,11 +203,11 @@ Popup {
                     id: notesText
 
                     width: notes.width - 14
-                    text: layer.panel.notes
+                    // Rich text takes its links' colour from a style sheet, not from linkColor.
+                    text: "<style>a { color: " + Theme.gold + "; }</style>" + layer.panel.notes
                     textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     color: Theme.text
-                    linkColor: Theme.gold
                     font.pixelSize: Theme.bodySize
                     Accessible.ignored: true
                     onLinkActivated: link => layer.dialogs.openLink(link)

@@ -10,7 +10,8 @@ Rectangle {
     required property Launcher launcher
     readonly property updateDownload download: launcher.updateDownload
 
-    implicitHeight: 44
+    // One line high, two when the offer needs them (a packaged launcher's longer sentence beside its buttons).
+    implicitHeight: Math.max(44, offer.implicitHeight + 16)
     color: Theme.faded(Theme.gold, 0.08)
 
     RowLayout {
@@ -25,9 +26,13 @@ Rectangle {
             font.pixelSize: Theme.largeSymbolSize
         }
         PlainLabel {
+            id: offer
+
             objectName: "updateOffer"
             Layout.fillWidth: true
             text: bar.launcher.updateOffer
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.weight: Font.Medium
         }
