@@ -116,6 +116,7 @@ class DialogPanel {
     Q_PROPERTY(QString cancelButton MEMBER cancelButton)
     Q_PROPERTY(bool cancelWhenChecked MEMBER cancelWhenChecked)
     Q_PROPERTY(bool withIcon MEMBER withIcon)
+    Q_PROPERTY(QString fieldName MEMBER fieldName)
 
 public:
     bool shown = false;
@@ -131,6 +132,7 @@ public:
     QString cancelButton; // empty without one
     bool cancelWhenChecked = false;
     bool withIcon = false; // the application's icon beside the title
+    QString fieldName; // a text field to fill in, named so, when not empty; answered with answerText
     friend bool operator==(const DialogPanel&, const DialogPanel&) = default;
 };
 

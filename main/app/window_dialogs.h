@@ -21,12 +21,18 @@ public:
     DialogPanel panel() const { return m_asked.empty() ? DialogPanel {} : m_asked.front().panel; }
 
     void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered);
+    void askText(const TextQuestion& question, std::function<void(std::optional<QString>)> answered);
     void inform(const QString& message);
     void about(const AboutPanel& about);
 
     // The shown panel's answer: whether its confirming button was pressed, and its checkbox. The next
-    // panel asked for, if any, follows. Nothing happens without a shown panel.
+    // panel asked for, if any, follows. Nothing happens without a shown panel; a text panel answered so
+    // is cancelled.
     Q_INVOKABLE void answer(bool confirmed, bool checked);
+
+    // The shown text panel's answer: the text when confirmed. A confirmation with no text is refused, as
+    // the panel's button is disabled then.
+    Q_INVOKABLE void answerText(bool confirmed, const QString& text);
 
 signals:
     void panelChanged();
@@ -35,7 +41,9 @@ private:
     struct Asked {
         DialogPanel panel;
         std::function<void(ConfirmationAnswer)> answered;
+        std::function<void(std::optional<QString>)> typed;
     };
+    std::optional<Asked> takeShown();
     void ask(Asked asked);
 
     std::deque<Asked> m_asked;
