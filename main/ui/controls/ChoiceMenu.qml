@@ -24,6 +24,8 @@ Menu {
 
     padding: 5
     implicitWidth: 260
+    // Kept inside the window, whichever side of it the button is on.
+    margins: 8
     background: MenuPanel {
     }
     onClosed: {

@@ -215,11 +215,12 @@ ColumnLayout {
                 objectName: "modSets"
                 launcher: installed.launcher
             }
-            Item {
-                Layout.fillWidth: true
-            }
+            // The hint takes what room the buttons leave, right-aligned, and is cut short rather than spill.
             PlainLabel {
                 objectName: "orderHint"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
                 visible: installed.modList.enabledCount > 0
                 text: "Lower in the list wins"
                 color: Theme.dim
