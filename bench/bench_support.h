@@ -14,6 +14,10 @@ public:
     {
         answered({});
     }
+    void askText(const kelvane::TextQuestion&, std::function<void(std::optional<QString>)> answered) override
+    {
+        answered(std::nullopt);
+    }
     void inform(const QString&) override { }
     void chooseItems(const QString&, kelvane::Choosable, std::function<void(const QList<QUrl>&)> chosen) override
     {

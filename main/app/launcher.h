@@ -274,6 +274,10 @@ public:
     Q_INVOKABLE void useModSet(const QString& name);
     // Moves the set's file to the Trash.
     Q_INVOKABLE void deleteModSet(const QString& name);
+    // The window's way to the two above: asks the set's name, and before replacing a set of that name.
+    Q_INVOKABLE void saveCurrentModSet();
+    // Asks before deleting the set.
+    Q_INVOKABLE void confirmDeleteModSet(const QString& name);
 
 signals:
     void slotModsChoicesChanged();

@@ -179,4 +179,53 @@ void Launcher::deleteModSet(const QString& name)
     refreshModSets();
 }
 
+void Launcher::saveCurrentModSet()
+{
+    if (!modSetsAllowed())
+        return;
+    m_services.askText(
+        {
+            QStringLiteral("Save Current Set"),
+            QStringLiteral("The switched-on mods are saved in their order, to switch on again in one step."),
+            QStringLiteral("Set name"),
+            QStringLiteral("Save"),
+            QStringLiteral("Cancel"),
+        },
+        [this](std::optional<QString> name) {
+            if (!name || saveModSet(*name) != ModSetSave::NameUsed)
+                return;
+            m_services.confirm(
+                {
+                    QStringLiteral("Replace the set \u201c%1\u201d?").arg(*name),
+                    QStringLiteral("A set of this name is saved already. Replacing it keeps the switched-on mods "
+                                   "in its place."),
+                    std::nullopt,
+                    QStringLiteral("Replace"),
+                    QStringLiteral("Cancel"),
+                },
+                [this, name = *name](ConfirmationAnswer answer) {
+                    if (answer.confirmed)
+                        saveModSet(name, true);
+                });
+        });
+}
+
+void Launcher::confirmDeleteModSet(const QString& name)
+{
+    if (!modSetsAllowed())
+        return;
+    m_services.confirm(
+        {
+            QStringLiteral("Delete the set \u201c%1\u201d?").arg(name),
+            QStringLiteral("The set is moved to the Trash. Its mods stay in the Mods folder."),
+            std::nullopt,
+            QStringLiteral("Delete"),
+            QStringLiteral("Cancel"),
+        },
+        [this, name](ConfirmationAnswer answer) {
+            if (answer.confirmed)
+                deleteModSet(name);
+        });
+}
+
 } // namespace kelvane

@@ -27,6 +27,15 @@ struct AboutPanel {
     QString credits;
 };
 
+// A question answered with a line of text: the field starts empty and confirming needs some text in it.
+struct TextQuestion {
+    QString title;
+    QString text;
+    QString fieldName; // what the field asks for, as a screen reader reads it
+    QString confirmButton;
+    QString cancelButton;
+};
+
 struct ConfirmationAnswer {
     bool confirmed = false;
     bool checked = false; // the checkbox, when there was one
@@ -55,6 +64,8 @@ public:
     // The panels below return at once and stay up until the user answers; the answer, when there is one,
     // comes through the continuation, on the main thread, exactly once (never when the window closes first).
     virtual void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered) = 0;
+    // The text typed, or nothing when cancelled.
+    virtual void askText(const TextQuestion& question, std::function<void(std::optional<QString>)> answered) = 0;
     // An information alert with the single default button.
     virtual void inform(const QString& message) = 0;
     // The open panel, several items at once; an empty list when cancelled.

@@ -72,6 +72,11 @@ void QtPlatformServices::confirm(const Confirmation& question, std::function<voi
     m_dialogs.confirm(question, std::move(answered));
 }
 
+void QtPlatformServices::askText(const TextQuestion& question, std::function<void(std::optional<QString>)> answered)
+{
+    m_dialogs.askText(question, std::move(answered));
+}
+
 void QtPlatformServices::inform(const QString& message) { m_dialogs.inform(message); }
 
 void QtPlatformServices::chooseItems(

@@ -21,6 +21,7 @@ public:
     void setWindow(QWindow* window) { m_window = window; }
 
     void confirm(const Confirmation& question, std::function<void(ConfirmationAnswer)> answered) override;
+    void askText(const TextQuestion& question, std::function<void(std::optional<QString>)> answered) override;
     void inform(const QString& message) override;
     void chooseItems(
         const QString& message, Choosable choosable, std::function<void(const QList<QUrl>&)> chosen) override;

@@ -122,6 +122,7 @@ class DialogPanel {
     Q_PROPERTY(bool withIcon MEMBER withIcon)
     Q_PROPERTY(QString notes MEMBER notes)
     Q_PROPERTY(QString otherButton MEMBER otherButton)
+    Q_PROPERTY(QString fieldName MEMBER fieldName)
 
 public:
     bool shown = false;
@@ -139,6 +140,7 @@ public:
     bool withIcon = false; // the application's icon beside the title
     QString notes; // release notes as rich text with nothing to fetch, shown scrolling; empty for none
     QString otherButton; // a third answer between the two, empty without one
+    QString fieldName; // a text field to fill in, named so, when not empty; answered with answerText
     friend bool operator==(const DialogPanel&, const DialogPanel&) = default;
 };
 

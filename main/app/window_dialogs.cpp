@@ -40,6 +40,17 @@ void WindowDialogs::confirm(const Confirmation& question, std::function<void(Con
     ask({ panel, std::move(answered), {} });
 }
 
+void WindowDialogs::askText(const TextQuestion& question, std::function<void(std::optional<QString>)> answered)
+{
+    DialogPanel panel;
+    panel.title = question.title;
+    panel.text = question.text;
+    panel.fieldName = question.fieldName;
+    panel.confirmButton = question.confirmButton;
+    panel.cancelButton = question.cancelButton;
+    ask({ panel, {}, std::move(answered) });
+}
+
 void WindowDialogs::inform(const QString& message)
 {
     DialogPanel panel;
@@ -92,16 +103,34 @@ void WindowDialogs::ask(Asked asked)
         emit panelChanged();
 }
 
-void WindowDialogs::answer(bool confirmed, bool checked)
+// Taken off the queue before its continuation runs: that may well ask for the next panel.
+std::optional<WindowDialogs::Asked> WindowDialogs::takeShown()
 {
     if (m_asked.empty())
-        return;
-    // Taken off the queue first: the continuation may well ask for the next panel.
-    Asked answered = std::move(m_asked.front());
+        return std::nullopt;
+    Asked shown = std::move(m_asked.front());
     m_asked.pop_front();
     emit panelChanged();
-    if (answered.answered)
-        answered.answered({ confirmed, checked && !answered.panel.checkbox.isEmpty() });
+    return shown;
+}
+
+void WindowDialogs::answer(bool confirmed, bool checked)
+{
+    if (!m_asked.empty() && !m_asked.front().panel.fieldName.isEmpty()) {
+        answerText(false, {});
+        return;
+    }
+    std::optional<Asked> answered = takeShown();
+    if (answered && answered->answered)
+        answered->answered({ confirmed, checked && !answered->panel.checkbox.isEmpty() });
+}
+
+void WindowDialogs::answerText(bool confirmed, const QString& text)
+{
+    if (m_asked.empty() || m_asked.front().panel.fieldName.isEmpty() || (confirmed && text.isEmpty()))
+        return;
+    std::optional<Asked> answered = takeShown();
+    answered->typed(confirmed ? std::optional<QString>(text) : std::nullopt);
 }
 
 void WindowDialogs::openLink(const QUrl& link)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/launcher.h"
+#include "app/mod_set_values.h"
 #include "app/view_values.h"
 #include "app/window_dialogs.h"
 
@@ -77,4 +78,16 @@ struct DialogPanelForeign {
     Q_GADGET
     QML_FOREIGN(kelvane::DialogPanel)
     QML_VALUE_TYPE(dialogPanel)
+};
+
+struct SlotModsChoiceForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvane::SlotModsChoice)
+    QML_VALUE_TYPE(slotModsChoice)
+};
+
+struct ModSetEntryForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvane::ModSetEntry)
+    QML_VALUE_TYPE(modSetEntry)
 };

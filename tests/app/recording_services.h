@@ -14,6 +14,8 @@ public:
     std::deque<ConfirmationAnswer> answers; // an empty queue answers Cancel
     std::deque<QList<QUrl>> choices; // an empty queue cancels the open panel
     std::vector<Confirmation> questions;
+    std::deque<std::optional<QString>> texts; // an empty queue cancels a text question
+    std::vector<TextQuestion> textQuestions;
     QStringList alerts;
     QStringList panelMessages;
     std::vector<Choosable> choosables;
@@ -34,6 +36,16 @@ public:
             answers.pop_front();
         }
         answered(answer);
+    }
+    void askText(const TextQuestion& question, std::function<void(std::optional<QString>)> answered) override
+    {
+        textQuestions.push_back(question);
+        std::optional<QString> text;
+        if (!texts.empty()) {
+            text = texts.front();
+            texts.pop_front();
+        }
+        answered(text);
     }
     void inform(const QString& message) override { alerts << message; }
     void chooseItems(

@@ -15,7 +15,12 @@ Rectangle {
     property bool open: false
     readonly property bool hasLink: link !== undefined && link !== null && link.toString() !== ""
 
+    // A way out the message offers, as a link after it; empty for none.
+    property string actionText
+    property bool actionEnabled: true
+
     signal reportRequested(url link)
+    signal actionRequested
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 18
@@ -87,6 +92,17 @@ Rectangle {
             // The menu is "More" too; said in full, the two are told apart.
             Accessible.name: banner.open ? "Show less" : "Show the whole message"
             onClicked: banner.open = !banner.open
+        }
+        LinkButton {
+            objectName: "bannerAction"
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: Math.round((message.lineHeight - implicitHeight) / 2)
+            visible: banner.actionText !== ""
+            enabled: banner.actionEnabled
+            text: banner.actionText
+            labelColour: banner.tint
+            font.weight: Font.Medium
+            onClicked: banner.actionRequested()
         }
         LinkButton {
             Layout.alignment: Qt.AlignTop

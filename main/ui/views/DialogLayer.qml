@@ -17,6 +17,8 @@ Popup {
     property dialogPanel panel
     readonly property bool confirming: panel.cancelButton !== ""
     readonly property bool cancelIsDefault: panel.cancelWhenChecked && checkbox.checked
+    // A panel that asks for a line of text, such as a name.
+    readonly property bool asksText: panel.fieldName !== ""
     // The control to give the keyboard back to.
     property Item opener: null
 
@@ -32,8 +34,9 @@ Popup {
             opener = openerOf(parent.Window.activeFocusItem);
         panel = next;
         checkbox.checked = false;
+        field.clear();
         open();
-        (cancelIsDefault ? cancelButton : confirmButton).forceActiveFocus(Qt.TabFocusReason);
+        (asksText ? field : cancelIsDefault ? cancelButton : confirmButton).forceActiveFocus(Qt.TabFocusReason);
     }
 
     // A menu's entry goes with its menu, so the keyboard goes back to where the menu was opened from.
@@ -44,7 +47,11 @@ Popup {
     }
 
     function answer(confirmed) {
-        if (dialogs && opened)
+        if (!dialogs || !opened)
+            return;
+        if (asksText)
+            dialogs.answerText(confirmed, field.text);
+        else
             dialogs.answer(confirmed, checkbox.checked);
     }
 
@@ -221,6 +228,34 @@ Popup {
                     cornerRadius: Theme.markRadius
                 }
             }
+            TextField {
+                id: field
+
+                objectName: "panelField"
+                Layout.fillWidth: true
+                visible: layer.asksText
+                implicitHeight: Theme.controlHeight
+                leftPadding: 10
+                rightPadding: 10
+                topPadding: 0
+                bottomPadding: 0
+                verticalAlignment: TextInput.AlignVCenter
+                font.pixelSize: Theme.bodySize
+                color: Theme.text
+                placeholderText: layer.panel.fieldName
+                placeholderTextColor: Theme.dim
+                selectionColor: Theme.faded(Theme.gold, 0.45)
+                selectedTextColor: Theme.text
+                selectByMouse: true
+                Accessible.name: layer.panel.fieldName
+
+                background: Rectangle {
+                    radius: Theme.controlRadius
+                    color: Theme.faded(Theme.white, 0.05)
+                    border.color: field.activeFocus ? Theme.gold : Theme.stroke
+                    border.width: field.activeFocus ? 2 : 1
+                }
+            }
             GoldCheckBox {
                 id: checkbox
 
@@ -261,6 +296,7 @@ Popup {
                     objectName: "panelConfirm"
                     text: layer.panel.confirmButton
                     marked: !layer.cancelIsDefault
+                    enabled: !layer.asksText || field.text !== ""
                     onClicked: layer.answer(true)
                 }
             }

@@ -15,6 +15,26 @@ ColumnLayout {
 
     spacing: Theme.cardSpacing
 
+    // A control of the notice goes when the notice is rebuilt; the keyboard goes on to the card's buttons
+    // after it, as it would from a control that hid.
+    function keepFocusPastNotice(reason: int) {
+        focusPastNotice.reason = reason;
+        focusPastNotice.restart();
+    }
+
+    Timer {
+        id: focusPastNotice
+
+        property int reason: Qt.OtherFocusReason
+
+        interval: 0
+        onTriggered: {
+            const now = installed.Window.activeFocusItem;
+            if (now === null || now === installed.Window.contentItem)
+                openModsButton.forceActiveFocus(reason);
+        }
+    }
+
     Card {
         objectName: "gameCard"
         Layout.fillWidth: true
@@ -154,6 +174,12 @@ ColumnLayout {
                             enabled: installed.launcher.modToolsAllowed
                             onClicked: installed.launcher.fixMod(noticeLine.modelData.fix)
                         }
+                        SlotModsControl {
+                            objectName: "slotMods"
+                            launcher: installed.launcher
+                            line: noticeLine.index
+                            onUsing: reason => installed.keepFocusPastNotice(reason)
+                        }
                     }
                 }
             }
@@ -162,6 +188,8 @@ ColumnLayout {
             Layout.fillWidth: true
 
             QuietButton {
+                id: openModsButton
+
                 objectName: "openMods"
                 text: "Open Mods Folder"
                 symbol: "folder.badge.plus"
@@ -183,11 +211,16 @@ ColumnLayout {
                 display: AbstractButton.IconOnly
                 onClicked: installed.launcher.loadModsAside()
             }
-            Item {
-                Layout.fillWidth: true
+            ModSetsButton {
+                objectName: "modSets"
+                launcher: installed.launcher
             }
+            // The hint takes what room the buttons leave, right-aligned, and is cut short rather than spill.
             PlainLabel {
                 objectName: "orderHint"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
                 visible: installed.modList.enabledCount > 0
                 text: "Lower in the list wins"
                 color: Theme.dim

@@ -99,6 +99,9 @@ Rectangle {
                     icon: "xmark.octagon.fill"
                     tint: Theme.red
                     text: view.launcher.error
+                    actionText: view.launcher.lastGoodOffered ? view.launcher.lastGoodText : ""
+                    actionEnabled: view.launcher.modSetsAllowed
+                    onActionRequested: view.launcher.useLastGoodMods()
                 }
             }
             // What came of the player's own action, a confirmation or a folder that could not be opened:
