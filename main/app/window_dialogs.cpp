@@ -48,7 +48,7 @@ void WindowDialogs::askText(const TextQuestion& question, std::function<void(std
     panel.fieldName = question.fieldName;
     panel.confirmButton = question.confirmButton;
     panel.cancelButton = question.cancelButton;
-    ask({ panel, {}, std::move(answered) });
+    ask({ panel, {}, {}, std::move(answered) });
 }
 
 void WindowDialogs::inform(const QString& message)

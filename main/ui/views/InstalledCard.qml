@@ -215,15 +215,20 @@ ColumnLayout {
                 objectName: "modSets"
                 launcher: installed.launcher
             }
-            // The hint takes what room the buttons leave, right-aligned, and is cut short rather than spill.
+            // The hint takes what room the buttons leave, right-aligned, on two lines where one is too short.
             PlainLabel {
                 objectName: "orderHint"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignRight
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 visible: installed.modList.enabledCount > 0
-                text: "Lower in the list wins"
+                readonly property string hint: "Lower in the list wins"
+                // Its last two words stay together, so a second line is never one word alone.
+                text: hint.replace(/ (\S+)$/, "\u00a0$1")
                 color: Theme.dim
+                Accessible.name: hint
                 font.pixelSize: Theme.captionSize
             }
         }
