@@ -85,11 +85,16 @@ Menu {
             leftPadding: 10 + (choice.checkable ? markWidth + Theme.symbolSpacing : 0)
             readonly property real markWidth: 16
             rightPadding: 10
+            // The control's own checkable and checked are what a screen reader gets (the control writes
+            // them over the accessible ones); choosing toggles them, so the mark is bound back at once.
+            checkable: choice.checkable === true
+            checked: marked
             Accessible.name: text
             Accessible.description: choice.help ?? ""
-            Accessible.checkable: choice.checkable === true
-            Accessible.checked: marked
+            Accessible.checkable: checkable
+            Accessible.checked: checked
             Accessible.onPressAction: choose()
+            onToggled: checked = Qt.binding(() => item.marked)
             onTriggered: menu.chosen(choice.key)
 
             function choose() {
