@@ -223,14 +223,16 @@ static struct win *find_win(xcb_window_t id)
 
 static pid_t window_owner_pid(xcb_window_t w)
 {
-    xcb_res_client_id_spec_t spec = {.client = w, .mask = XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_client_id_spec_t wanted = {.client = w, .mask = XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     xcb_res_query_client_ids_reply_t *r =
-        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), NULL);
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &wanted), NULL);
     pid_t pid = -1;
     if (r) {
         xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(r);
         for (; it.rem; xcb_res_client_id_value_next(&it)) {
-            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+            /* A value begins with the client id it answers, so it can be read as one. */
+            const xcb_res_client_id_spec_t *answered = (const xcb_res_client_id_spec_t *)it.data;
+            if ((answered->mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
                 xcb_res_client_id_value_value_length(it.data) >= 1) {
                 pid = (pid_t)xcb_res_client_id_value_value(it.data)[0];
                 break;
