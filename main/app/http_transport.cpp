@@ -1,43 +1,23 @@
 #include "app/http_transport.h"
 
+#include "app/qt_conversions.h"
+#include "core/system/platform.h"
 #include "core/update/releases.h"
+#include "fetch/fetch_records.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QProcess>
+#include <algorithm>
 #include <memory>
 
 namespace kelvane {
 
 namespace {
 
-// Qt files some statuses (400, 407, 418) outside its content and server errors, so any error that came
-// with a status and not from the connection is a status only.
-bool transportFailed(const QNetworkReply& reply)
-{
-    QNetworkReply::NetworkError error = reply.error();
-    if (error == QNetworkReply::NoError)
-        return false;
-    bool connectionError = error < QNetworkReply::ProxyConnectionRefusedError;
-    return connectionError || !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-}
-
-// An answer of 400 or more is the server refusing, whatever page it sends along: its reason and number,
-// so the user reads a missing file as missing rather than as a download that failed its checks.
-std::optional<QString> refusal(const QNetworkReply& reply)
-{
-    int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 400)
-        return std::nullopt;
-    QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
-    return reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
-                            : QStringLiteral("%1 (HTTP %2)").arg(reason).arg(status);
-}
-
 // A short write leaves no reason behind; writing on until a call fails gives the device its reason.
-bool writeAll(QIODevice& sink, const QByteArray& bytes)
+bool writeAll(QIODevice& sink, const char* bytes, qint64 size)
 {
-    for (qint64 done = 0; done < bytes.size();) {
-        qint64 written = sink.write(bytes.constData() + done, bytes.size() - done);
+    for (qint64 done = 0; done < size;) {
+        qint64 written = sink.write(bytes + done, size - done);
         if (written <= 0)
             return false;
         done += written;
@@ -67,6 +47,13 @@ protected:
     }
 };
 
+// The helper ships beside the executable that runs this code, whichever bundle the launcher serves.
+QString fetchProgram()
+{
+    std::optional<std::filesystem::path> executable = platform::executablePath();
+    return executable ? toQString(executable->parent_path() / fetch::programName) : QString();
+}
+
 } // namespace
 
 HttpTransport::HttpTransport(QObject* parent)
@@ -74,7 +61,7 @@ HttpTransport::HttpTransport(QObject* parent)
 {
 }
 
-QPointer<QNetworkReply> HttpTransport::read(
+QPointer<HttpTransfer> HttpTransport::read(
     const QUrl& location, std::function<void(const QByteArray&, std::optional<QString>)> done)
 {
     auto buffer = std::make_shared<BodyBuffer>();
@@ -82,37 +69,123 @@ QPointer<QNetworkReply> HttpTransport::read(
         location, *buffer, [buffer, done](std::optional<QString> failure) { done(buffer->bytes, failure); });
 }
 
-QPointer<QNetworkReply> HttpTransport::download(
+QPointer<HttpTransfer> HttpTransport::download(
     const QUrl& location, QIODevice& sink, std::function<void(std::optional<QString>)> done, Progress progress)
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(location);
-    request.setTransferTimeout(static_cast<int>(m_timeout.count()));
-    QNetworkReply* reply = m_network->get(request);
-    if (progress)
-        connect(reply, &QNetworkReply::downloadProgress, this, progress);
-    auto writeFailed = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::readyRead, this, [reply, &sink, writeFailed] {
-        if (*writeFailed)
-            return;
-        if (!writeAll(sink, reply->readAll())) {
-            *writeFailed = true;
-            reply->abort();
-        }
+    auto* transfer = new HttpTransfer(sink, std::move(done), std::move(progress), this);
+    QPointer<HttpTransfer> handle(transfer);
+    transfer->start(location, m_timeout);
+    return handle;
+}
+
+HttpTransfer::HttpTransfer(QIODevice& sink, std::function<void(std::optional<QString>)> done,
+    HttpTransport::Progress progress, QObject* parent)
+    : QObject(parent)
+    , m_helper(new QProcess(this))
+    , m_sink(sink)
+    , m_done(std::move(done))
+    , m_progress(std::move(progress))
+{
+}
+
+// A launcher that goes away takes its transfers with it, without a word to the callers it is leaving.
+HttpTransfer::~HttpTransfer()
+{
+    m_helper->disconnect(this);
+    if (m_helper->state() != QProcess::NotRunning) {
+        m_helper->kill();
+        m_helper->waitForFinished();
+    }
+}
+
+void HttpTransfer::start(const QUrl& location, std::chrono::milliseconds timeout)
+{
+    // What the helper has to say beyond its records (Qt's warnings) belongs with this process's own.
+    m_helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(m_helper, &QProcess::readyReadStandardOutput, this, &HttpTransfer::takeRecords);
+    connect(m_helper, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(QStringLiteral("Download failed: ") + m_helper->errorString());
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, &sink, done, writeFailed] {
-        reply->deleteLater();
-        bool written = !*writeFailed && writeAll(sink, reply->isOpen() ? reply->readAll() : QByteArray());
-        std::optional<QString> refused = written ? refusal(*reply) : std::nullopt;
-        if (transportFailed(*reply) || !written || refused) {
-            QString reason = !written ? sink.errorString() : refused ? *refused : reply->errorString();
-            done(QStringLiteral("Download failed: ") + reason);
-            return;
-        }
-        done(std::nullopt);
+    connect(m_helper, &QProcess::finished, this, [this](int, QProcess::ExitStatus) {
+        takeRecords();
+        finish(QStringLiteral("Download failed: the transfer stopped unexpectedly"));
+        deleteLater();
     });
-    return reply;
+    m_helper->start(fetchProgram(), { QString::number(timeout.count()), QString::fromLatin1(location.toEncoded()) },
+        QIODevice::ReadWrite);
+}
+
+void HttpTransfer::abort() { finish(QStringLiteral("Download failed: Operation canceled")); }
+
+void HttpTransfer::takeRecords()
+{
+    m_pending += m_helper->readAllStandardOutput();
+    qsizetype at = 0;
+    while (!m_finished && at < m_pending.size()) {
+        if (m_bodyLeft > 0) {
+            qint64 piece = std::min<qint64>(m_bodyLeft, m_pending.size() - at);
+            if (!writeAll(m_sink, m_pending.constData() + at, piece)) {
+                finish(QStringLiteral("Download failed: ") + m_sink.errorString());
+                break;
+            }
+            m_bodyLeft -= piece;
+            at += piece;
+            continue;
+        }
+        qsizetype end = m_pending.indexOf('\n', at);
+        if (end < 0)
+            break;
+        QByteArray record = m_pending.mid(at, end - at);
+        at = end + 1;
+        if (!takeRecord(record))
+            finish(QStringLiteral("Download failed: the transfer stopped unexpectedly"));
+    }
+    m_pending.remove(0, at);
+}
+
+bool HttpTransfer::takeRecord(const QByteArray& record)
+{
+    if (record.isEmpty())
+        return false;
+    QByteArray fields = record.mid(2);
+    switch (record.front()) {
+    case fetch::bodyRecord: {
+        bool number = false;
+        m_bodyLeft = fields.toLongLong(&number);
+        return number && m_bodyLeft > 0;
+    }
+    case fetch::progressRecord: {
+        QList<QByteArray> figures = fields.split(' ');
+        if (figures.size() != 2)
+            return false;
+        if (m_progress)
+            m_progress(figures[0].toLongLong(), figures[1].toLongLong());
+        return true;
+    }
+    case fetch::failureRecord:
+        finish(QStringLiteral("Download failed: ") + QString::fromUtf8(fields));
+        return true;
+    case fetch::endRecord:
+        finish(std::nullopt);
+        return true;
+    }
+    return false;
+}
+
+void HttpTransfer::finish(std::optional<QString> failure)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    // Nothing more of this transfer is wanted; a helper still at work is stopped rather than waited for.
+    disconnect(m_helper, &QProcess::readyReadStandardOutput, this, nullptr);
+    if (m_helper->state() == QProcess::NotRunning)
+        deleteLater();
+    else if (failure)
+        m_helper->kill();
+    std::function<void(std::optional<QString>)> done = std::move(m_done);
+    done(std::move(failure));
 }
 
 } // namespace kelvane

@@ -6,8 +6,10 @@
 #include "app/platform_services.h"
 #include "app/view_values.h"
 #include "core/mods/mod_list.h"
+#include "core/mods/mods_refresh.h"
 #include "core/window/window_state.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -180,6 +182,10 @@ public:
     // The window is about to show for the first time: the mods, which decide its height, are loaded, and
     // from then on reloaded whenever the game is installed or removed. Later calls do nothing.
     Q_INVOKABLE void showing();
+    // The window is about to be built: the walk of the mod folders that showing needs starts now on the
+    // thread pool, so that it overlaps the loading of the views. showing takes what it found, unless a list
+    // was taken meanwhile. Does nothing once showing has run.
+    void scanModsAhead();
     // The window has drawn its first frame (showing, if it has not been): the silent update check, whose
     // network start-up would otherwise delay that frame, and the clearing of what killed installs left.
     // Later calls do nothing.
@@ -307,6 +313,8 @@ signals:
 private:
     void setMods(std::vector<Mod> mods);
     void takeModsRefresh(ModsRefresh refresh);
+    // loadMods, from the walk started ahead when there is one.
+    void takeModsAhead();
     // The row of the first mod named name among the first among rows, or -1.
     int modRow(const QString& name, size_t among) const;
     void refreshModsNotice(const ModsRefresh& refresh);
@@ -351,6 +359,8 @@ private:
     bool m_shown = false;
     QTimer* m_progressFrame = nullptr; // coalesces progress for the bar
     quint64 m_modsGeneration = 0; // counts the lists taken, so a slower walk never overwrites a newer one
+    std::optional<QFuture<ModsRefresh>> m_modsAhead; // the walk scanModsAhead started, while showing has not taken it
+    quint64 m_modsAheadGeneration = 0; // the lists taken when it started
     QList<SlotModsChoice> m_slotModsChoices;
     QList<ModSetEntry> m_modSets;
     std::vector<std::string> m_playedMods; // the switched-on mods the running game started with

@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace kelvane {
 
@@ -82,6 +83,25 @@ void Launcher::loadModsAside()
             takeModsRefresh(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([game = gameURL()] { return refreshMods(game); }));
+}
+
+void Launcher::scanModsAhead()
+{
+    if (m_showing || m_modsAhead)
+        return;
+    // The walk reads files only: the fields and the rows it leads to change later, on this thread.
+    m_modsAheadGeneration = ++m_modsGeneration;
+    m_modsAhead = QtConcurrent::run([game = gameURL()] { return refreshMods(game); });
+}
+
+void Launcher::takeModsAhead()
+{
+    std::optional<QFuture<ModsRefresh>> ahead = std::exchange(m_modsAhead, std::nullopt);
+    // A list taken since the walk started (its generation moved on) is newer than what the walk found.
+    if (ahead && m_modsAheadGeneration == m_modsGeneration)
+        takeModsRefresh(ahead->takeResult());
+    else
+        loadMods();
 }
 
 void Launcher::updateModsNotice() { refreshModsNotice(refreshMods(gameURL(), mods())); }

@@ -80,7 +80,7 @@ void Launcher::showing()
     if (m_showing)
         return;
     m_showing = true;
-    loadMods();
+    takeModsAhead();
     connect(this, &Launcher::installedChanged, this, &Launcher::loadMods);
 }
 

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFutureWatcher>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
@@ -116,7 +115,7 @@ void UpdateTask::setProgress(qint64 received, qint64 total)
     emit progressChanged();
 }
 
-void UpdateTask::setTransfer(QNetworkReply* transfer)
+void UpdateTask::setTransfer(HttpTransfer* transfer)
 {
     m_transfer = transfer;
     emit transferChanged();

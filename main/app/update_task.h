@@ -11,10 +11,9 @@
 #include <optional>
 #include <string>
 
-class QNetworkReply;
-
 namespace kelvane {
 
+class HttpTransfer;
 class HttpTransport;
 class PlatformServices;
 
@@ -88,7 +87,7 @@ signals:
 private:
     void setState(State state);
     void setProgress(qint64 received, qint64 total);
-    void setTransfer(QNetworkReply* transfer);
+    void setTransfer(HttpTransfer* transfer);
     void downloadPackage(Release release, std::string signature);
     void verifyPackage(Release release, std::string signature, std::filesystem::path package);
     void install(std::filesystem::path verified);
@@ -105,7 +104,7 @@ private:
     State m_state = State::Idle;
     qint64 m_received = 0;
     qint64 m_total = -1;
-    QPointer<QNetworkReply> m_transfer;
+    QPointer<HttpTransfer> m_transfer;
     bool m_cancelled = false;
 };
 

@@ -26,6 +26,9 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
 
     kelvane::QtPlatformServices services;
     kelvane::Launcher launcher(services, bundle);
+    // The walk of a large Mods folder takes about as long as building the views, and the window's height
+    // waits for both.
+    launcher.scanModsAhead();
     kelvane::MainWindow window(launcher, &services);
     if (!window.mainView())
         return 1;

@@ -3,6 +3,7 @@
 #include "core/game/locations.h"
 #include "recording_services.h"
 
+#include <QThreadPool>
 #include <fstream>
 #include <unistd.h>
 
@@ -114,6 +115,35 @@ private slots:
         launcher.setMod("Hats", false);
         QVERIFY(launcher.startMapsValue().isEmpty());
         QVERIFY(!launcher.startMap());
+    }
+
+    // The walk started while the window is built gives showing what a load would; a list taken after the
+    // walk read the folders is newer than the walk, so showing does not go back to what the walk found.
+    void aWalkStartedAheadServesShowing()
+    {
+        makeMods({ "Hats", "Deep" });
+        writeText(gameURL() / "Mods" / "Hats" / "Maps" / "Tower.unr", "map");
+        writeText(gameURL() / "Mods" / "Deep" / "Deep" / "System" / "x.u", "misplaced");
+        writeText(modsIniURL(), "[Mods]\nEnabled=Hats\nEnabled=Deep\n");
+        RecordingServices services;
+        Launcher ahead(services, std::nullopt);
+        ahead.scanModsAhead();
+        ahead.showing();
+        Launcher loaded(services, std::nullopt);
+        loaded.loadMods();
+        QCOMPARE(shown(ahead), QStringLiteral("Hats Deep"));
+        QCOMPARE(ahead.modsNotice(), loaded.modsNotice());
+        QCOMPARE(ahead.modsNotice().size(), 1);
+        QCOMPARE(describe(ahead.startMapsValue()), QStringLiteral("[{label:Tower map:Tower mod:Hats}]"));
+
+        Launcher overtaken(services, std::nullopt);
+        overtaken.scanModsAhead();
+        QThreadPool::globalInstance()->waitForDone();
+        writeText(modsIniURL(), "[Mods]\nEnabled=Hats\n");
+        overtaken.loadMods();
+        overtaken.showing();
+        QCOMPARE(shown(overtaken), QStringLiteral("Hats (Deep)"));
+        QVERIFY(overtaken.modsNotice().isEmpty());
     }
 
     void startMapsFollowModsIni()

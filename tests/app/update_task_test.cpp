@@ -4,6 +4,9 @@
 #include "recording_services.h"
 
 #include <QProcess>
+#include <cerrno>
+#include <csignal>
+#include <memory>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -122,6 +125,44 @@ private slots:
         QCOMPARE(task.received(), 0);
         QCOMPARE(task.total(), -1);
         QVERIFY(downloads().empty());
+    }
+
+    // The transfers run in the fetch helper; one that dies midway fails the update like a cut-off transfer.
+    void aHelperThatDiesFailsTheUpdate()
+    {
+        m_server.serve(
+            "/Launcher.zip", HttpServer::Route { 200, QByteArray(8 << 20, 'x'), HttpServer::Behaviour::Trickle });
+        RecordingServices services;
+        UpdateTask task(services, m_bundle.path(), "1.0.0", m_key);
+        TaskLog log(task);
+        task.start(release());
+        QTRY_VERIFY_WITH_TIMEOUT(task.received() > 0, 10000);
+        // The package's helper is the newest; the signature's may still be on its way out.
+        task.findChildren<QProcess*>().last()->kill();
+        QTRY_COMPARE(task.state(), UpdateTask::State::Idle);
+        QCOMPARE(log.entries,
+            (QStringList { "FetchingSignature", "Downloading", "Idle",
+                "finished:Download failed: the transfer stopped unexpectedly" }));
+        QVERIFY(downloads().empty());
+    }
+
+    // A launcher that goes away mid-transfer leaves no helper running behind it.
+    void aTaskThatGoesAwayStopsItsHelper()
+    {
+        m_server.serve(
+            "/Launcher.zip", HttpServer::Route { 200, QByteArray(8 << 20, 'x'), HttpServer::Behaviour::Trickle });
+        RecordingServices services;
+        auto task = std::make_unique<UpdateTask>(services, m_bundle.path(), "1.0.0", m_key);
+        task->start(release());
+        QTRY_VERIFY_WITH_TIMEOUT(task->received() > 0, 10000);
+        qint64 helper = task->findChildren<QProcess*>().last()->processId();
+        QVERIFY(helper > 0);
+        task.reset();
+        QCOMPARE(::kill(static_cast<pid_t>(helper), 0), -1);
+        QCOMPARE(errno, ESRCH);
+        // The package is left where it was, as when the launcher quits mid-download.
+        for (const std::filesystem::path& download : downloads())
+            std::filesystem::remove(download);
     }
 
     // A second update started while one runs would race the first to the same bundle.

@@ -163,6 +163,23 @@ private slots:
         }
     }
 
+    // Even an HTTPS feed is read by the fetch helper: this process never loads a TLS back end.
+    void theCheckLeavesTlsToTheHelper()
+    {
+        QUrl secure = m_server.url("/feed");
+        secure.setScheme(QStringLiteral("https"));
+        qputenv("KELVANE_RELEASES_URL", secure.toEncoded());
+        TestBundle bundle("1.0.0", m_publicKey.toStdString());
+        RecordingServices services;
+        Launcher launcher(services, bundle.path());
+        launcher.setNetworkTimeout(std::chrono::milliseconds(2000));
+        launcher.checkForUpdate(true);
+        QTRY_COMPARE_WITH_TIMEOUT(services.alerts, QStringList { couldNotCheck }, 10000);
+        qputenv("KELVANE_RELEASES_URL", m_server.url("/feed").toEncoded());
+        QString mapped = QString::fromUtf8(readBytes("/proc/self/maps"));
+        QVERIFY2(!mapped.contains("libssl") && !mapped.contains("/tls/"), "this process loaded TLS");
+    }
+
     void updateEndToEnd()
     {
         TestBundle bundle("1.0.0", m_publicKey.toStdString());

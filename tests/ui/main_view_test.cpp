@@ -1,3 +1,4 @@
+#include "app/http_transport.h"
 #include "core/game/locations.h"
 #include "ui_fixture.h"
 
@@ -400,8 +401,8 @@ private slots:
         QCOMPARE(fixture.feed.requests("/feed"), 1);
     }
 
-    // The mods decide the window's height, so they are there as it shows; the update check, which starts Qt's
-    // network and TLS, waits for the first frame.
+    // The mods decide the window's height, so they are there as it shows; the update check waits for the first
+    // frame, and runs in the fetch helper, so this process never starts Qt's network access or TLS.
     void modsBeforeTheFirstFrameUpdateCheckAfterIt()
     {
         writeText(modsURL() / "Bright Lanterns" / "readme.txt", "x");
@@ -412,10 +413,10 @@ private slots:
         connect(fixture.window.get(), &QQuickWindow::frameSwapped, this, [&framed] { framed = true; });
         fixture.window->show();
         QCOMPARE(fixture.launcher->mods().size(), size_t(1));
-        QCOMPARE(fixture.launcher->findChild<QNetworkAccessManager*>(), nullptr);
+        QCOMPARE(fixture.launcher->findChild<HttpTransfer*>(), nullptr);
         QTRY_VERIFY(framed);
         QTRY_COMPARE(fixture.feed.requests("/feed"), 1);
-        QVERIFY(fixture.launcher->findChild<QNetworkAccessManager*>() != nullptr);
+        QCOMPARE(fixture.launcher->findChild<QNetworkAccessManager*>(), nullptr);
     }
 
     void keyboardReachesEveryControl()
