@@ -86,11 +86,11 @@ Rectangle {
         LinkButton {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: Math.round((message.lineHeight - implicitHeight) / 2)
-            text: banner.open ? "Less" : "More"
+            text: banner.open ? /*: shows the message on one line again */ qsTr("Less") : /*: shows the whole message */ qsTr("More")
             labelColour: banner.tint
             font.weight: Font.Medium
             // The menu is "More" too; said in full, the two are told apart.
-            Accessible.name: banner.open ? "Show less" : "Show the whole message"
+            Accessible.name: banner.open ? qsTr("Show less") : qsTr("Show the whole message")
             onClicked: banner.open = !banner.open
         }
         LinkButton {
@@ -108,7 +108,8 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: Math.round((message.lineHeight - implicitHeight) / 2)
             visible: banner.hasLink
-            text: "Report"
+            //: opens the page where the problem is reported
+            text: qsTr("Report")
             labelColour: banner.tint
             font.weight: Font.Medium
             onClicked: banner.reportRequested(banner.link)

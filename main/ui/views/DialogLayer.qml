@@ -317,7 +317,7 @@ Popup {
         bottomPadding: 0
         labelColour: marked ? Theme.goldLabel : Theme.text
         font.weight: marked ? Font.DemiBold : Font.Medium
-        Accessible.description: marked ? "Default button" : ""
+        Accessible.description: marked ? qsTr("Default button") : ""
 
         contentItem: Item {
             implicitWidth: children[0].implicitWidth

@@ -30,7 +30,8 @@ RowLayout {
         id: moreButton
 
         objectName: "more"
-        text: "More"
+        //: the menu button of the bottom row
+        text: qsTr("More")
         symbol: "ellipsis.circle"
         labelColour: Theme.dim
         leftPadding: 2
@@ -186,7 +187,7 @@ RowLayout {
         rightPadding: 26
         implicitHeight: Theme.controlHeight
         onActivated: index => footer.launcher.startMapChoice = index
-        Accessible.name: "Start map"
+        Accessible.name: qsTr("Start map")
         Accessible.description: displayText
 
         contentItem: Text {
@@ -218,7 +219,7 @@ RowLayout {
         Item {
             visible: false
             Accessible.role: Accessible.List
-            Accessible.name: "Start map"
+            Accessible.name: qsTr("Start map")
 
             Repeater {
                 model: picker.model
@@ -287,7 +288,7 @@ RowLayout {
                 model: picker.popup.visible ? picker.delegateModel : null
                 currentIndex: picker.highlightedIndex
                 Accessible.role: Accessible.List
-                Accessible.name: "Start map"
+                Accessible.name: qsTr("Start map")
             }
             background: MenuPanel {
             }

@@ -38,7 +38,8 @@ ColumnLayout {
     Card {
         objectName: "gameCard"
         Layout.fillWidth: true
-        title: "Game"
+        //: card title
+        title: qsTr("Game")
 
         EditionChip {
             objectName: "editionChip"
@@ -48,7 +49,8 @@ ColumnLayout {
         PlainLabel {
             objectName: "installedLabel"
             visible: !installed.launcher.hasEdition
-            text: "Installed"
+            //: the game is installed
+            text: qsTr("Installed")
         }
         RowLayout {
             Layout.fillWidth: true
@@ -56,13 +58,13 @@ ColumnLayout {
 
             QuietButton {
                 objectName: "savedGames"
-                text: "Saved Games"
+                text: qsTr("Saved Games")
                 symbol: "folder"
                 onClicked: installed.launcher.open(installed.launcher.savesURL)
             }
             QuietButton {
                 objectName: "logs"
-                text: "Logs"
+                text: qsTr("Logs")
                 symbol: "doc.text"
                 onClicked: installed.launcher.open(installed.launcher.logsURL)
             }
@@ -70,7 +72,7 @@ ColumnLayout {
                 Layout.fillWidth: true
             }
             PlainLabel {
-                text: "Drop other game files here to reinstall"
+                text: qsTr("Drop other game files here to reinstall")
                 color: Theme.dim
                 font.pixelSize: Theme.captionSize
             }
@@ -82,7 +84,8 @@ ColumnLayout {
 
         objectName: "modsCard"
         Layout.fillWidth: true
-        title: "Mods"
+        //: card title
+        title: qsTr("Mods")
         border.color: modsDrop.containsDrag ? Theme.gold : Theme.stroke
 
         // A mod's archive dropped here is added as a mod; anything else passes to the window beneath.
@@ -109,11 +112,11 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: modList.count === 0
             // Bound to its last word, so the sentence never ends on a line of its own.
-            text: "No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and\u00a0off."
+            text: qsTr("No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off.").replace(/ (\S+)$/, "\u00a0$1")
             color: Theme.dim
             font.pixelSize: Theme.noteSize
             wrapMode: Text.WordWrap
-            Accessible.name: "No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off."
+            Accessible.name: qsTr("No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off.")
         }
         ModList {
             id: modList
@@ -169,7 +172,7 @@ ColumnLayout {
                             leftPadding: 10
                             rightPadding: 10
                             font.pixelSize: Theme.noteSize
-                            text: "Fix"
+                            text: qsTr("Fix")
                             help: noticeLine.modelData.help
                             enabled: installed.launcher.modToolsAllowed
                             onClicked: installed.launcher.fixMod(noticeLine.modelData.fix)
@@ -191,13 +194,13 @@ ColumnLayout {
                 id: openModsButton
 
                 objectName: "openMods"
-                text: "Open Mods Folder"
+                text: qsTr("Open Mods Folder")
                 symbol: "folder.badge.plus"
                 onClicked: installed.launcher.open(installed.launcher.modsURL)
             }
             QuietButton {
                 objectName: "addMod"
-                text: "Add Mod\u2026"
+                text: qsTr("Add Mod\u2026")
                 help: installed.launcher.addModHelp
                 symbol: "plus"
                 enabled: installed.launcher.modToolsAllowed
@@ -205,8 +208,9 @@ ColumnLayout {
             }
             QuietButton {
                 objectName: "refresh"
-                text: "Refresh"
-                help: "Refresh"
+                //: reads the Mods folder again
+                text: qsTr("Refresh")
+                help: text
                 symbol: "arrow.clockwise"
                 display: AbstractButton.IconOnly
                 onClicked: installed.launcher.loadModsAside()
@@ -224,7 +228,8 @@ ColumnLayout {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 visible: installed.modList.enabledCount > 0
-                readonly property string hint: "Lower in the list wins"
+                //: which mod's files the game uses when two mods hold the same file
+                readonly property string hint: qsTr("Lower in the list wins")
                 // Its last two words stay together, so a second line is never one word alone.
                 text: hint.replace(/ (\S+)$/, "\u00a0$1")
                 color: Theme.dim

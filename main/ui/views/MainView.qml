@@ -28,7 +28,8 @@ Rectangle {
     focus: true
 
     Accessible.role: Accessible.Pane
-    Accessible.name: "Kelvane Launcher"
+    //: the application's name
+    Accessible.name: qsTr("Kelvane Launcher")
 
     Keys.onReturnPressed: pressDefault()
     Keys.onEnterPressed: pressDefault()

@@ -18,13 +18,13 @@ TextField {
     verticalAlignment: TextInput.AlignVCenter
     font.pixelSize: Theme.bodySize
     color: Theme.text
-    placeholderText: "Filter mods by name"
+    placeholderText: qsTr("Filter mods by name")
     placeholderTextColor: Theme.dim
     selectionColor: Theme.faded(Theme.gold, 0.45)
     selectedTextColor: Theme.text
     selectByMouse: true
 
-    Accessible.name: "Filter mods by name"
+    Accessible.name: placeholderText
 
     Keys.onEscapePressed: event => {
         if (text === "") {

@@ -141,7 +141,7 @@ ColumnLayout {
             width: view.width - (view.overflowing ? scrollBar.width + 4 : 0)
             spacing: Theme.rowSpacing
             Accessible.role: Accessible.List
-            Accessible.name: "Mods"
+            Accessible.name: qsTr("Mods")
 
             Repeater {
                 id: repeater

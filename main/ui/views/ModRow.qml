@@ -75,7 +75,8 @@ Rectangle {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name
-    Accessible.description: (index + 1) + " of " + count
+    //: a row's place in the list, as in "2 of 3"
+    Accessible.description: qsTr("%1 of %2").arg((index + 1).toLocaleString(Qt.locale(), "f", 0)).arg(count.toLocaleString(Qt.locale(), "f", 0))
 
     Keys.onPressed: event => {
         if (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down)
@@ -155,7 +156,7 @@ Rectangle {
 
             objectName: "folderMissing"
             visible: row.missing
-            text: "folder missing"
+            text: qsTr("folder missing")
             color: Theme.amber
             font.pixelSize: Theme.captionSize
         }

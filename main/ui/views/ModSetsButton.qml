@@ -8,7 +8,7 @@ QuietButton {
 
     required property Launcher launcher
 
-    text: "Mod Sets"
+    text: qsTr("Mod Sets")
     symbol: "chevron.down"
     // The chevron after the text, where a menu button has it.
     LayoutMirroring.enabled: true
@@ -32,22 +32,22 @@ QuietButton {
                     "key": {
                         "save": true
                     },
-                    "text": "Save Current Set\u2026",
-                    "help": "Save the switched-on mods in their order under a name"
+                    "text": qsTr("Save Current Set\u2026"),
+                    "help": qsTr("Save the switched-on mods in their order under a name")
                 }, ...divider, ...sets.map(set => ({
                                 "key": {
                                     "use": set.name
                                 },
                                 "text": set.name,
-                                "help": "Switch on exactly the mods of this set",
+                                "help": qsTr("Switch on exactly the mods of this set"),
                                 "checkable": true,
                                 "checked": set.current
                             })), ...divider, ...sets.map(set => ({
                                 "key": {
                                     "delete": set.name
                                 },
-                                "text": "Delete \u201c" + set.name + "\u201d\u2026",
-                                "help": "Move this set to the Trash"
+                                "text": qsTr("Delete \u201c%1\u201d\u2026").arg(set.name),
+                                "help": qsTr("Move this set to the Trash")
                             }))];
         }
 

@@ -51,7 +51,7 @@ ColumnLayout {
                 objectName: "dropPrompt"
                 Layout.alignment: Qt.AlignHCenter
                 visible: card.launcher.inputs.length === 0
-                text: "Drop your copy of the game here"
+                text: qsTr("Drop your copy of the game here")
                 font.pixelSize: Theme.headingSize
                 font.weight: Font.DemiBold
             }
@@ -59,7 +59,7 @@ ColumnLayout {
                 objectName: "dropKinds"
                 Layout.fillWidth: true
                 visible: card.launcher.inputs.length === 0
-                text: "Installed game folder, CD, disc image (.iso, .bin/.cue, .mdf), installer or .zip"
+                text: qsTr("Installed game folder, CD, disc image (.iso, .bin/.cue, .mdf), installer or .zip")
                 color: Theme.dim
                 font.pixelSize: Theme.noteSize
                 wrapMode: Text.WordWrap
@@ -106,7 +106,8 @@ ColumnLayout {
                 QuietButton {
                     objectName: "clear"
                     visible: card.launcher.inputs.length > 0
-                    text: "Clear"
+                    //: empties the list of chosen files
+                    text: qsTr("Clear")
                     enabled: !card.launcher.running
                     onClicked: card.launcher.clearInputs()
                 }
@@ -171,7 +172,7 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: card.launcher.progressShown
             value: card.launcher.shownProgress
-            Accessible.name: "Progress"
+            Accessible.name: qsTr("Progress")
         }
     }
 
@@ -179,7 +180,8 @@ ColumnLayout {
         objectName: "supportedNote"
         Layout.fillWidth: true
         visible: !card.launcher.phasesShown
-        text: "Supported: US 1.53 (exact) · UK 1.1 · Russian EA release. Game data is copied from your own copy; nothing of the game is included."
+        //: edition names such as US 1.53 stay as they are
+        text: qsTr("Supported: US 1.53 (exact) · UK 1.1 · Russian EA release. Game data is copied from your own copy; nothing of the game is included.")
         color: Theme.dim
         font.pixelSize: Theme.noteSize
         wrapMode: Text.WordWrap

@@ -25,7 +25,7 @@ QuietButton {
     leftPadding: 10
     rightPadding: 10
     font.pixelSize: Theme.noteSize
-    text: several ? "Use the Mods of a Slot" : choices.length === 1 ? choices[0].text : ""
+    text: several ? qsTr("Use the Mods of a Slot") : choices.length === 1 ? choices[0].text : ""
     help: several ? "" : choices.length === 1 ? choices[0].help : ""
     symbol: several ? "chevron.down" : ""
     // The chevron after the text, where a menu button has it.

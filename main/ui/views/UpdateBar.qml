@@ -49,19 +49,19 @@ Rectangle {
             implicitWidth: 110
             trackColour: Theme.faded(Theme.gold, 0.2)
             value: bar.download.fraction
-            Accessible.name: "Downloading"
+            Accessible.name: qsTr("Downloading")
             Accessible.description: bar.download.text
         }
         Spinner {
             objectName: "updateProgress"
             visible: bar.launcher.updating && !bar.download.determinate
             running: bar.launcher.updating
-            Accessible.name: "Updating"
+            Accessible.name: qsTr("Updating")
         }
         LinkButton {
             objectName: "whatsNew"
             visible: !bar.launcher.updating
-            text: "What's New"
+            text: qsTr("What's New")
             labelColour: Theme.gold
             font.pixelSize: Theme.bodySize
             font.weight: Font.Normal
@@ -70,20 +70,21 @@ Rectangle {
         QuietButton {
             objectName: "skipVersion"
             visible: !bar.launcher.updating
-            text: "Skip This Version"
+            text: qsTr("Skip This Version")
             onClicked: bar.launcher.skipUpdate()
         }
         QuietButton {
             objectName: "cancelUpdate"
             visible: bar.download.cancellable
-            text: "Cancel"
+            text: qsTr("Cancel")
             onClicked: bar.launcher.cancelUpdate()
         }
         QuietButton {
             objectName: "update"
             // A bundle this launcher cannot replace is updated where it was installed from, as the line says.
             visible: !bar.launcher.updating && bar.launcher.updateReplaceable
-            text: "Update"
+            //: installs the offered release of the launcher
+            text: qsTr("Update")
             enabled: bar.launcher.updateAllowed
             help: bar.launcher.updateHelp
             onClicked: bar.launcher.updateLauncher()
