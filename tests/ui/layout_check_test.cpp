@@ -54,7 +54,7 @@ bool isReadOrPressed(const QQuickItem* item)
 bool drawn(const QQuickItem* item) { return item->isVisible() && item->opacity() > 0.01; }
 
 // The findings under item, whose parts outside `clip` (in the scene) are not drawn.
-void inspect(const QQuickItem* item, QRectF clip, const QRectF& window, QStringList& findings)
+void inspect(const QQuickItem* item, QRectF clip, const QRectF& window, QStringList& findings, bool outside = false)
 {
     if (!drawn(item))
         return;
@@ -67,11 +67,15 @@ void inspect(const QQuickItem* item, QRectF clip, const QRectF& window, QStringL
             findings << describe(item) + QStringLiteral(" is cut short");
         else if (!wraps && contentWidth > item->width() + 1)
             findings << describe(item) + QStringLiteral(" needs %1 but has %2").arg(contentWidth).arg(item->width());
-        else if (scene.right() > clip.right() + 1 || scene.left() < clip.left() - 1)
+        else if (!outside && (scene.right() > clip.right() + 1 || scene.left() < clip.left() - 1))
             findings << describe(item) + QStringLiteral(" runs out of what shows it");
     }
-    if (isReadOrPressed(item) && seen && (scene.right() > window.right() + 1 || scene.left() < window.left() - 1))
+    // What runs out is named once, not again for each of its parts.
+    if (!outside && isReadOrPressed(item) && seen
+        && (scene.right() > window.right() + 1 || scene.left() < window.left() - 1)) {
         findings << describe(item) + QStringLiteral(" runs out of the window");
+        outside = true;
+    }
     if (item->clip())
         clip = clip.intersected(scene);
 
@@ -91,7 +95,7 @@ void inspect(const QQuickItem* item, QRectF clip, const QRectF& window, QStringL
         placed.append({ child, area });
     }
     for (QQuickItem* child : children)
-        inspect(child, clip, window, findings);
+        inspect(child, clip, window, findings, outside);
 }
 
 void checkLayout(const WindowFixture& fixture, const QString& state)
@@ -109,7 +113,11 @@ void checkLayout(const WindowFixture& fixture, const QString& state)
     QDir().mkpath(folder);
     QString suffix = fixture.window->devicePixelRatio() > 1 ? QStringLiteral("@2x") : QString();
     QVERIFY(picture.save(folder + "/" + state + suffix + ".png"));
-    QVERIFY2(findings.isEmpty(), qPrintable(state + ":\n  " + findings.join("\n  ")));
+    for (const QString& finding : findings)
+        qWarning().noquote() << finding;
+    QVERIFY2(findings.isEmpty(),
+        qPrintable(
+            QStringLiteral("%1: %2 finding(s), the first: %3").arg(state).arg(findings.size()).arg(findings.value(0))));
 }
 
 void makeMod(const std::string& name, const std::string& file = "System/Code.u")
