@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>Save the switched-on mods in their order under a name</source>
-        <translation>Сохранить включённые моды в их порядке под своим названием</translation>
+        <translation>Сохранить включённые моды вместе с их порядком под выбранным названием</translation>
     </message>
     <message>
         <source>Switch on exactly the mods of this set</source>
