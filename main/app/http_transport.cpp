@@ -2,6 +2,7 @@
 
 #include "core/update/releases.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <memory>
@@ -59,7 +60,8 @@ protected:
     qint64 writeData(const char* data, qint64 length) override
     {
         if (bytes.size() + length > maximumBodyBytes) {
-            setErrorString(QStringLiteral("The answer is larger than %1 MiB").arg(maximumBodyBytes >> 20));
+            setErrorString(QCoreApplication::translate("kelvane::Launcher", "The answer is larger than %1 MiB")
+                               .arg(maximumBodyBytes >> 20));
             return -1;
         }
         bytes.append(data, length);
@@ -107,7 +109,8 @@ QPointer<QNetworkReply> HttpTransport::download(
         std::optional<QString> refused = written ? refusal(*reply) : std::nullopt;
         if (transportFailed(*reply) || !written || refused) {
             QString reason = !written ? sink.errorString() : refused ? *refused : reply->errorString();
-            done(QStringLiteral("Download failed: ") + reason);
+            //: %1 is the reason
+            done(QCoreApplication::translate("kelvane::Launcher", "Download failed: %1").arg(reason));
             return;
         }
         done(std::nullopt);

@@ -6,6 +6,7 @@
 #include "app/platform_services.h"
 #include "app/view_values.h"
 #include "core/mods/mod_list.h"
+#include "core/mods/save_slots.h"
 #include "core/window/window_state.h"
 
 #include <QList>
@@ -310,6 +311,8 @@ private:
     // The row of the first mod named name among the first among rows, or -1.
     int modRow(const QString& name, size_t among) const;
     void refreshModsNotice(const ModsRefresh& refresh);
+    static QStringList slotLines(const SlotGroups& groups);
+    QString missingText() const;
     void refreshStartMaps(std::vector<StartMap> maps);
     void addNextMod();
     void noteModsSeen();
