@@ -247,6 +247,18 @@ const std::vector<State>& states()
                 QTRY_VERIFY(shown(viewItem(fixture, "slotMods")));
                 QTRY_VERIFY(shown(viewItem(fixture, "overridden")));
             } },
+        // As the README shows the window.
+        { "mods-two-on",
+            [] {
+                writeInstallMarker("US 1.53: exact");
+                for (const char* folder : { "System", "Maps" })
+                    std::filesystem::create_directories(gameURL() / folder);
+                for (const char* mod : { "Bright Lanterns", "Deep Roads", "Old Harbour" })
+                    makeMod(mod);
+                writeText(modsURL() / "Old Harbour" / "Maps" / "Harbour.unr", "map");
+                writeText(modsIniURL(), "[Mods]\nEnabled=Old Harbour\nEnabled=Deep Roads\n");
+            },
+            false, [](WindowFixture& fixture) { QTRY_VERIFY(shown(fixture.item("startMap"))); } },
         { "playing", installWithMods, false,
             [](WindowFixture& fixture) {
                 fixture.blockingSibling("Kelvane");
