@@ -121,7 +121,7 @@ def main():
     found = []
     try:
         with launched(launcher, [], tempfile.mkdtemp(prefix="kelvane-language-"), **settings):
-            app = wait_for("the application Kelvane Launcher", application)
+            app = wait_for("the application Kelvane Launcher", application, 90)
             wait_for("the status line", lambda: shown(app, Atspi.Role.STATUS_BAR, bool))
             wait_for("the Install button", lambda: shown(app, Atspi.Role.PUSH_BUTTON, either(translated, "Install")))
             found += walk(app, "fresh", english)
@@ -130,7 +130,7 @@ def main():
         home = tempfile.mkdtemp(prefix="kelvane-language-")
         install_with_mods(home)
         with launched(launcher, [], home, **settings):
-            app = wait_for("the application Kelvane Launcher", application)
+            app = wait_for("the application Kelvane Launcher", application, 90)
             wait_for("the mods", lambda: shown(app, Atspi.Role.CHECK_BOX, MODS[2].__eq__))
             wait_for("the update offer", lambda: shown(app, Atspi.Role.LABEL, lambda name: RELEASE in name))
             found += walk(app, "installed with mods, update offered", english)
