@@ -21,11 +21,10 @@ const std::string key = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
 // The language the window speaks in this run, as the screenshots' folder names it.
 QString language;
 
-// Texts that come from outside and may shorten to fit (names of mods, files and maps, the game's title),
-// and the banner's one-line strip, whose whole message is one press of its More away.
+// Names that come from outside and may shorten to fit: mods, the files given to setup, the game's title.
 bool mayShorten(const QQuickItem* text)
 {
-    static const QStringList names { "modName", "inputName", "title", "oneLine", "startMapName" };
+    static const QStringList names { "modName", "inputName", "title" };
     for (const QQuickItem* item = text; item; item = item->parentItem())
         if (names.contains(item->objectName()))
             return true;
