@@ -6,7 +6,9 @@
 #include "core/game/locations.h"
 #include "core/game/runtime_arguments.h"
 #include "core/text/text.h"
+#include "core/text/unicode_text.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <unistd.h>
 
@@ -96,7 +98,18 @@ void GameRun::finished(int status)
     // Only the log's last lines are read: they hold the engine's message, and a long log must not keep the
     // window waiting.
     std::string log = replacingInvalidUtf8(launchLogTail(launchLogURL()).value_or(std::string()));
-    emit exited(toQString(errorBanner(log, status, "More \u2192 Open Logs.")));
+    //: the menu path to the logs, as the menu names it
+    QString where = QCoreApplication::translate("kelvane::Launcher", "More \u2192 Open Logs.");
+    if (std::optional<std::string> line = errorLine(log, status))
+        //: %2 is the engine's own line, %3 where the log is
+        emit exited(QCoreApplication::translate(
+            "kelvane::Launcher", "The game stopped with an error (code %1): %2 See the log: %3")
+                        .arg(QString::number(status), toQString(trimmedSpacesAndTabs(*line)), where));
+    else
+        //: %2 is where the log is
+        emit exited(QCoreApplication::translate(
+            "kelvane::Launcher", "The game stopped with an error (code %1). See the log: %2")
+                        .arg(QString::number(status), where));
 }
 
 void GameRun::keepRunning()

@@ -5,6 +5,7 @@
 #include "core/update/releases.h"
 #include "fetch/fetch_records.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,19 @@
 namespace kelvane {
 
 namespace {
+
+// The reason is Qt's, the system's or the helper's own wording, handed on as it came.
+QString failed(const QString& reason)
+{
+    //: %1 is the reason
+    return QCoreApplication::translate("kelvane::Launcher", "Download failed: %1").arg(reason);
+}
+
+QString stoppedUnexpectedly()
+{
+    //: The reason in "Download failed: %1" when the download's helper ended without finishing
+    return QCoreApplication::translate("kelvane::Launcher", "the transfer stopped unexpectedly");
+}
 
 // A short write leaves no reason behind; writing on until a call fails gives the device its reason.
 bool writeAll(QIODevice& sink, const char* bytes, qint64 size)
@@ -39,7 +53,8 @@ protected:
     qint64 writeData(const char* data, qint64 length) override
     {
         if (bytes.size() + length > maximumBodyBytes) {
-            setErrorString(QStringLiteral("The answer is larger than %1 MiB").arg(maximumBodyBytes >> 20));
+            setErrorString(QCoreApplication::translate("kelvane::Launcher", "The answer is larger than %1 MiB")
+                               .arg(maximumBodyBytes >> 20));
             return -1;
         }
         bytes.append(data, length);
@@ -105,18 +120,18 @@ void HttpTransfer::start(const QUrl& location, std::chrono::milliseconds timeout
     connect(m_helper, &QProcess::readyReadStandardOutput, this, &HttpTransfer::takeRecords);
     connect(m_helper, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            finish(QStringLiteral("Download failed: ") + m_helper->errorString());
+            finish(failed(m_helper->errorString()));
     });
     connect(m_helper, &QProcess::finished, this, [this](int, QProcess::ExitStatus) {
         takeRecords();
-        finish(QStringLiteral("Download failed: the transfer stopped unexpectedly"));
+        finish(failed(stoppedUnexpectedly()));
         deleteLater();
     });
     m_helper->start(fetchProgram(), { QString::number(timeout.count()), QString::fromLatin1(location.toEncoded()) },
         QIODevice::ReadWrite);
 }
 
-void HttpTransfer::abort() { finish(QStringLiteral("Download failed: Operation canceled")); }
+void HttpTransfer::abort() { finish(failed(QStringLiteral("Operation canceled"))); }
 
 void HttpTransfer::takeRecords()
 {
@@ -126,7 +141,7 @@ void HttpTransfer::takeRecords()
         if (m_bodyLeft > 0) {
             qint64 piece = std::min<qint64>(m_bodyLeft, m_pending.size() - at);
             if (!writeAll(m_sink, m_pending.constData() + at, piece)) {
-                finish(QStringLiteral("Download failed: ") + m_sink.errorString());
+                finish(failed(m_sink.errorString()));
                 break;
             }
             m_bodyLeft -= piece;
@@ -139,7 +154,7 @@ void HttpTransfer::takeRecords()
         QByteArray record = m_pending.mid(at, end - at);
         at = end + 1;
         if (!takeRecord(record))
-            finish(QStringLiteral("Download failed: the transfer stopped unexpectedly"));
+            finish(failed(stoppedUnexpectedly()));
     }
     m_pending.remove(0, at);
 }
@@ -164,7 +179,7 @@ bool HttpTransfer::takeRecord(const QByteArray& record)
         return true;
     }
     case fetch::failureRecord:
-        finish(QStringLiteral("Download failed: ") + QString::fromUtf8(fields));
+        finish(failed(QString::fromUtf8(fields)));
         return true;
     case fetch::endRecord:
         finish(std::nullopt);

@@ -4,6 +4,7 @@
 #include "app/qt_conversions.h"
 #include "app/setup_run.h"
 #include "app/update_task.h"
+#include "app/window_texts.h"
 #include "core/game/game_title.h"
 #include "core/game/install_marker.h"
 #include "core/game/locations.h"
@@ -63,11 +64,16 @@ QString Launcher::gameTitle(const QVariant& edition) const
     return toQString(kelvane::gameTitle(none ? std::nullopt : std::optional(edition.toString().toStdString())));
 }
 
-QString Launcher::credits() const { return toQString(kelvane::credits(toStdString(m_edition), gameURL())); }
+QString Launcher::credits() const
+{
+    //: %1 is the game's title, untranslated; %2 a folder
+    return tr("Kelvane runs %1 (PC, 2001) from your own copy of the game. No game files are included. Game data: %2")
+        .arg(toQString(kelvane::gameTitle(toStdString(m_edition))), toQString(gameURL()));
+}
 
 QString Launcher::translocatedText()
 {
-    return QStringLiteral("Move Kelvane Launcher to the Applications folder, open it from there and try again.");
+    return tr("Move Kelvane Launcher to the Applications folder, open it from there and try again.");
 }
 
 std::filesystem::path Launcher::runtimeFolder() const
@@ -91,8 +97,8 @@ void Launcher::add(const QList<QUrl>& locations)
 
 void Launcher::choose()
 {
-    m_services.chooseItems(QStringLiteral("The installed game folder, the game CD or its image (.iso, .bin/.cue, "
-                                          ".mdf), its installer, or a .zip of the game"),
+    m_services.chooseItems(tr("The installed game folder, the game CD or its image (.iso, .bin/.cue, "
+                              ".mdf), its installer, or a .zip of the game"),
         Choosable::FilesAndFolders, [this](const QList<QUrl>& chosen) {
             if (!chosen.isEmpty())
                 add(chosen);
@@ -155,7 +161,7 @@ void Launcher::followSetup()
     connect(m_setup, &SetupRun::startFailed, this, [this](const QString& reason) { setError(reason); });
     connect(m_setup, &SetupRun::exited, this, [this](int status) {
         if (status != 0 && !m_error)
-            setError(QStringLiteral("The setup stopped unexpectedly (code %1).").arg(status));
+            setError(tr("The setup stopped unexpectedly (code %1).").arg(status));
     });
 }
 

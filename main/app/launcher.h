@@ -7,6 +7,7 @@
 #include "app/view_values.h"
 #include "core/mods/mod_list.h"
 #include "core/mods/mods_refresh.h"
+#include "core/mods/save_slots.h"
 #include "core/window/window_state.h"
 
 #include <QFuture>
@@ -318,6 +319,8 @@ private:
     // The row of the first mod named name among the first among rows, or -1.
     int modRow(const QString& name, size_t among) const;
     void refreshModsNotice(const ModsRefresh& refresh);
+    static QStringList slotLines(const SlotGroups& groups);
+    QString missingText() const;
     void refreshStartMaps(std::vector<StartMap> maps);
     void addNextMod();
     void noteModsSeen();

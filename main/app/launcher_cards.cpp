@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/game/setup_protocol.h"
 #include "core/window/window_cards.h"
 #include "core/window/window_state.h"
@@ -44,7 +45,7 @@ QStringList Launcher::inputNames() const
     return names;
 }
 
-QString Launcher::chooseLabel() const { return toQString(kelvane::chooseLabel(windowState())); }
+QString Launcher::chooseLabel() const { return translated(kelvane::chooseLabel(windowState())); }
 
 QList<PhaseRow> Launcher::phases() const
 {
@@ -52,7 +53,7 @@ QList<PhaseRow> Launcher::phases() const
     const WindowState state = windowState();
     for (std::size_t index = 0; index < steps.size(); ++index) {
         PhaseLook look = phaseLook(static_cast<std::int64_t>(index), state);
-        rows << PhaseRow { toQString(steps[index].text), toQString(look.symbol), toTone(look.symbolTone),
+        rows << PhaseRow { translated(steps[index].text), toQString(look.symbol), toTone(look.symbolTone),
             toTone(look.textTone) };
     }
     return rows;
@@ -62,17 +63,17 @@ bool Launcher::phasesShown() const { return showsPhases(windowState()); }
 
 bool Launcher::progressShown() const { return showsProgress(windowState()); }
 
-QString Launcher::installLabel() const { return toQString(kelvane::installLabel(windowState())); }
+QString Launcher::installLabel() const { return translated(kelvane::installLabel(windowState())); }
 
 bool Launcher::installAllowed() const { return kelvane::installAllowed(windowState()); }
 
-QString Launcher::installHelp() const { return toQString(kelvane::updateHelp(windowState())); }
+QString Launcher::installHelp() const { return translated(kelvane::updateHelp(windowState())); }
 
-QString Launcher::playLabel() const { return toQString(kelvane::playLabel(windowState())); }
+QString Launcher::playLabel() const { return translated(kelvane::playLabel(windowState())); }
 
 bool Launcher::playAllowed() const { return kelvane::playAllowed(windowState()); }
 
-QStringList Launcher::startMapChoices() const { return QStringList { toQString(normalStart) } + startMapLabels(); }
+QStringList Launcher::startMapChoices() const { return QStringList { translated(normalStart) } + startMapLabels(); }
 
 int Launcher::startMapChoice() const
 {
@@ -109,7 +110,7 @@ QList<MenuChoice> Launcher::menuEntries() const
 {
     QList<MenuChoice> items;
     for (const MenuEntry& entry : moreMenu(windowState(), gamepadBindings(), automaticChecks()))
-        items << MenuChoice { entry.key.empty(), toQString(entry.key), toQString(entry.text), entry.enabled,
+        items << MenuChoice { entry.key.empty(), toQString(entry.key), translated(entry.text), entry.enabled,
             entry.checked.has_value(), entry.checked.value_or(false) };
     return items;
 }

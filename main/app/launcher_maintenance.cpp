@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
 #include "app/setup_run.h"
+#include "app/window_texts.h"
 #include "core/game/game_removal.h"
 #include "core/game/install_marker.h"
 #include "core/game/locations.h"
@@ -12,11 +13,11 @@ void Launcher::resetSettings()
 {
     m_services.confirm(
         {
-            QStringLiteral("Reset settings?"),
-            QStringLiteral("Video, sound and control settings go back to the game's defaults. Saved games are kept."),
+            tr("Reset settings?"),
+            tr("Video, sound and control settings go back to the game's defaults. Saved games are kept."),
             std::nullopt,
-            QStringLiteral("Reset"),
-            QStringLiteral("Cancel"),
+            tr("Reset"),
+            tr("Cancel"),
         },
         [this](ConfirmationAnswer answer) {
             if (answer.confirmed)
@@ -33,23 +34,23 @@ void Launcher::moveSettingsToTrash()
             continue;
         // A file still there keeps its settings, so saying they were reset would be untrue.
         if (std::optional<QString> reason = m_services.moveToTrash(toQString(file))) {
-            setError(QStringLiteral("Could not reset settings: %1: %2").arg(toQString(file), *reason));
+            setError(tr("Could not reset settings: %1: %2").arg(toQString(file), *reason));
             return;
         }
     }
-    tell(QStringLiteral("Settings reset."));
+    tell(tr("Settings reset."));
 }
 
 void Launcher::resetPad()
 {
     m_services.confirm(
         {
-            QStringLiteral("Reset gamepad bindings?"),
-            QStringLiteral("The gamepad buttons and the left stick go back to their default actions. Keyboard and "
-                           "mouse bindings and all other settings are kept."),
+            tr("Reset gamepad bindings?"),
+            tr("The gamepad buttons and the left stick go back to their default actions. Keyboard and "
+               "mouse bindings and all other settings are kept."),
             std::nullopt,
-            QStringLiteral("Reset"),
-            QStringLiteral("Cancel"),
+            tr("Reset"),
+            tr("Cancel"),
         },
         [this](ConfirmationAnswer answer) {
             if (answer.confirmed)
@@ -62,9 +63,9 @@ void Launcher::removePadBindings()
     // Files that cannot be rewritten are skipped, so what is left is counted again before saying it went.
     padRebound(gameURL(), PadLines::remove);
     if (padRebound(gameURL(), PadLines::count) > 0)
-        setError(QStringLiteral("Could not reset the gamepad bindings: a settings file could not be rewritten."));
+        setError(tr("Could not reset the gamepad bindings: a settings file could not be rewritten."));
     else
-        tell(QStringLiteral("Gamepad bindings reset."));
+        tell(tr("Gamepad bindings reset."));
 }
 
 qint64 Launcher::gamepadBindings() const { return padRebound(gameURL(), PadLines::count); }
@@ -76,15 +77,15 @@ void Launcher::removeGame()
     QString game = toQString(gameURL());
     m_services.confirm(
         {
-            QStringLiteral("Remove game?"),
-            QStringLiteral("The installed game copy in %1 is moved to the Trash. Saved games, settings and mods are "
-                           "kept. Your own game files are not touched.")
+            tr("Remove game?"),
+            tr("The installed game copy in %1 is moved to the Trash. Saved games, settings and mods are "
+               "kept. Your own game files are not touched.")
                 .arg(game),
-            QStringLiteral("Also delete saved games, settings and mods"),
-            QStringLiteral("Remove"),
-            QStringLiteral("Cancel"),
-            QStringLiteral("The installed game copy in %1 is moved to the Trash, with your saved games, settings and "
-                           "mods. Your own game files are not touched.")
+            tr("Also delete saved games, settings and mods"),
+            tr("Remove"),
+            tr("Cancel"),
+            tr("The installed game copy in %1 is moved to the Trash, with your saved games, settings and "
+               "mods. Your own game files are not touched.")
                 .arg(game),
         },
         [this](ConfirmationAnswer answer) {
@@ -105,7 +106,8 @@ void Launcher::moveGameToTrash(bool all)
         }));
     setInstalled(isInstalled());
     if (failure) {
-        setError(QStringLiteral("Could not remove the game: ") + toQString(failure->text));
+        //: %1 is the reason
+        setError(tr("Could not remove the game: %1").arg(toQString(failure->text)));
         return;
     }
     setEdition(std::nullopt);
@@ -113,8 +115,8 @@ void Launcher::moveGameToTrash(bool all)
     setError(std::nullopt);
     setWarning(std::nullopt);
     setReport(std::nullopt);
-    tell(all ? QStringLiteral("Game removed, with its saved games, settings and mods.")
-             : QStringLiteral("Game removed; saved games, settings and mods kept in %1.").arg(game));
+    tell(all ? tr("Game removed, with its saved games, settings and mods.")
+             : tr("Game removed; saved games, settings and mods kept in %1.").arg(game));
 }
 
 } // namespace kelvane

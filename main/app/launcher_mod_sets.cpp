@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/game/locations.h"
 #include "core/mods/last_good_mods.h"
 #include "core/mods/mod_sets.h"
@@ -24,7 +25,7 @@ void Launcher::followModSets()
 
 bool Launcher::modSetsAllowed() const { return m_installed && !playing() && !running(); }
 
-QString Launcher::lastGoodText() const { return QStringLiteral("Go Back to the Mods That Last Worked"); }
+QString Launcher::lastGoodText() const { return tr("Go Back to the Mods That Last Worked"); }
 
 // The slot lines lead the notice: the one about other mods, then the one about older saves.
 void Launcher::refreshSlotModsChoices()
@@ -33,10 +34,9 @@ void Launcher::refreshSlotModsChoices()
     QList<SlotModsChoice> choices;
     auto offer = [&](const std::vector<int>& numbers, int line, bool legacy) {
         for (int slot : numbers) {
-            QString text = numbers.size() == 1 ? QStringLiteral("Use Its Mods")
-                                               : QStringLiteral("Use the Mods of Slot %1").arg(slot);
-            QString help = legacy ? QStringLiteral("Switch every mod off, as slot %1 was saved without mods").arg(slot)
-                                  : QStringLiteral("Switch on exactly the mods slot %1 was saved with").arg(slot);
+            QString text = numbers.size() == 1 ? tr("Use Its Mods") : tr("Use the Mods of Slot %1").arg(slot);
+            QString help = legacy ? tr("Switch every mod off, as slot %1 was saved without mods").arg(slot)
+                                  : tr("Switch on exactly the mods slot %1 was saved with").arg(slot);
             choices << SlotModsChoice { line, slot, text, help };
         }
     };
@@ -66,7 +66,7 @@ void Launcher::gameEnded(const std::optional<QString>& failure)
 {
     if (!failure) {
         if (auto refusal = recordLastGoodMods(gameURL(), m_playedMods))
-            setWarning(QStringLiteral("Could not record the mods that worked: %1.").arg(toQString(refusal->reason)));
+            setWarning(tr("Could not record the mods that worked: %1.").arg(toQString(refusal->reason)));
         return;
     }
     std::optional<std::vector<std::string>> lastGood = lastGoodMods(gameURL());
@@ -101,23 +101,23 @@ void Launcher::useSlotMods(int slot)
 {
     if (!modSetsAllowed())
         return;
-    QString name = QStringLiteral("Slot %1").arg(slot);
     for (const auto& [number, header] : kelvane::slotMods(gameURL())) {
         if (number != slot)
             continue;
         if (!header) {
-            warnAboutModSet(QStringLiteral("%1 cannot be read.").arg(name));
+            warnAboutModSet(tr("Slot %1 cannot be read.").arg(slot));
             return;
         }
         RestoredMods restored = restoredMods(gameURL(), header->mods);
         if (!restored.missing.empty()) {
-            warnAboutModSet(toQString(neededModsText(name.toStdString(), restored.missing)));
+            warnAboutModSet(tr("Slot %1 needs mods that are not in the Mods folder: %2.")
+                                .arg(QString::number(slot), toStringList(restored.missing).join(QStringLiteral(", "))));
             return;
         }
         switchOnOnly(std::move(restored));
         return;
     }
-    warnAboutModSet(QStringLiteral("%1 has no save.").arg(name));
+    warnAboutModSet(tr("Slot %1 has no save.").arg(slot));
 }
 
 void Launcher::useLastGoodMods()
@@ -127,7 +127,8 @@ void Launcher::useLastGoodMods()
         return;
     RestoredMods restored = restoredMods(gameURL(), *lastGood);
     if (!restored.missing.empty()) {
-        warnAboutModSet(toQString(neededModsText("The set that last worked", restored.missing)));
+        warnAboutModSet(tr("The set that last worked needs mods that are not in the Mods folder: %1.")
+                            .arg(toStringList(restored.missing).join(QStringLiteral(", "))));
         return;
     }
     switchOnOnly(std::move(restored));
@@ -145,7 +146,7 @@ Launcher::ModSetSave Launcher::saveModSet(const QString& name, bool replace)
     if (!replace && modSetNameUsed(name))
         return ModSetSave::NameUsed;
     if (auto failure = kelvane::saveModSet(gameURL(), name.toStdString(), enabledModNames(mods())))
-        setError(toQString(failure->text));
+        setError(translated(failure->sentence, failure->text));
     refreshModSets();
     return ModSetSave::Saved;
 }
@@ -156,7 +157,7 @@ void Launcher::useModSet(const QString& name)
         return;
     std::optional<ModSet> set = findModSet(gameURL(), name.toStdString());
     if (!set) {
-        setError(toQString(noSetText(name.toStdString())));
+        setError(translated(noSet(name.toStdString()), noSetText(name.toStdString())));
         refreshModSets();
         return;
     }
@@ -164,7 +165,8 @@ void Launcher::useModSet(const QString& name)
     std::vector<std::string> missing = restored.missing;
     switchOnOnly(std::move(restored));
     if (!missing.empty())
-        warnAboutModSet(toQString(usedWithoutText(set->name, missing)));
+        warnAboutModSet(tr("The set %1 is on without the mods that are not in the Mods folder: %2.")
+                            .arg(toQString(set->name), toStringList(missing).join(QStringLiteral(", "))));
 }
 
 void Launcher::deleteModSet(const QString& name)
@@ -173,9 +175,9 @@ void Launcher::deleteModSet(const QString& name)
         return;
     std::optional<ModSet> set = findModSet(gameURL(), name.toStdString());
     if (!set)
-        setError(toQString(noSetText(name.toStdString())));
+        setError(translated(noSet(name.toStdString()), noSetText(name.toStdString())));
     else if (std::optional<QString> reason = m_services.moveToTrash(toQString(set->file.string())))
-        setError(QStringLiteral("Could not delete the set %1: %2.").arg(toQString(set->name), *reason));
+        setError(tr("Could not delete the set %1: %2.").arg(toQString(set->name), *reason));
     refreshModSets();
 }
 
@@ -185,23 +187,23 @@ void Launcher::saveCurrentModSet()
         return;
     m_services.askText(
         {
-            QStringLiteral("Save Current Set"),
-            QStringLiteral("The switched-on mods are saved in their order, to switch on again in one step."),
-            QStringLiteral("Set name"),
-            QStringLiteral("Save"),
-            QStringLiteral("Cancel"),
+            tr("Save Current Set"),
+            tr("The switched-on mods are saved in their order, to switch on again in one step."),
+            tr("Set name"),
+            tr("Save"),
+            tr("Cancel"),
         },
         [this](std::optional<QString> name) {
             if (!name || saveModSet(*name) != ModSetSave::NameUsed)
                 return;
             m_services.confirm(
                 {
-                    QStringLiteral("Replace the set \u201c%1\u201d?").arg(*name),
-                    QStringLiteral("A set of this name is saved already. Replacing it keeps the switched-on mods "
-                                   "in its place."),
+                    tr("Replace the set \u201c%1\u201d?").arg(*name),
+                    tr("A set of this name is saved already. Replacing it keeps the switched-on mods "
+                       "in its place."),
                     std::nullopt,
-                    QStringLiteral("Replace"),
-                    QStringLiteral("Cancel"),
+                    tr("Replace"),
+                    tr("Cancel"),
                 },
                 [this, name = *name](ConfirmationAnswer answer) {
                     if (answer.confirmed)
@@ -216,11 +218,11 @@ void Launcher::confirmDeleteModSet(const QString& name)
         return;
     m_services.confirm(
         {
-            QStringLiteral("Delete the set \u201c%1\u201d?").arg(name),
-            QStringLiteral("The set is moved to the Trash. Its mods stay in the Mods folder."),
+            tr("Delete the set \u201c%1\u201d?").arg(name),
+            tr("The set is moved to the Trash. Its mods stay in the Mods folder."),
             std::nullopt,
-            QStringLiteral("Delete"),
-            QStringLiteral("Cancel"),
+            tr("Delete"),
+            tr("Cancel"),
         },
         [this, name](ConfirmationAnswer answer) {
             if (answer.confirmed)

@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 #include "app/mods_watcher.h"
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/game/locations.h"
 #include "core/mods/mod_fix.h"
 #include "core/mods/mod_install.h"
@@ -52,7 +53,7 @@ void Launcher::addNextMod()
     }
     QUrl archive = m_modArchives.takeFirst();
     if (!archive.isLocalFile()) {
-        setError(QStringLiteral("Could not add %1: it is not a file on this computer.").arg(archive.fileName()));
+        setError(tr("Could not add %1: it is not a file on this computer.").arg(archive.fileName()));
         addNextMod();
         return;
     }
@@ -63,7 +64,7 @@ void Launcher::addNextMod()
         ModInstall result = unpacking->result();
         unpacking->deleteLater();
         if (const auto* failure = std::get_if<Failure>(&result))
-            setError(QString::fromStdString(failure->text));
+            setError(translated(failure->sentence, failure->text));
         loadMods();
         addNextMod();
     });
@@ -72,7 +73,7 @@ void Launcher::addNextMod()
 
 void Launcher::chooseMod()
 {
-    QString prompt = QStringLiteral("A mod's %1 archive").arg(toQString(modArchiveKinds()));
+    QString prompt = tr("A mod's %1 archive").arg(archiveKinds());
     m_services.chooseItems(prompt, Choosable::Files, [this](const QList<QUrl>& archives) {
         for (const QUrl& archive : archives)
             addMod(archive);
@@ -84,8 +85,7 @@ void Launcher::fixMod(const QString& name)
     if (playing() || !m_installed)
         return;
     if (auto failure = kelvane::fixMod(gameURL(), name.toStdString()))
-        setError(QStringLiteral("Could not fix %1: %2: %3.")
-                     .arg(name, toQString(failure->path), toQString(failure->reason)));
+        setError(tr("Could not fix %1: %2: %3.").arg(name, toQString(failure->path), toQString(failure->reason)));
     loadMods();
 }
 

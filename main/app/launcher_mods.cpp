@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/game/locations.h"
 #include "core/mods/mods_ini.h"
 #include "core/mods/mods_refresh.h"
@@ -43,12 +44,42 @@ void Launcher::setMods(std::vector<Mod> mods)
     m_modList->setMods(std::move(mods));
 }
 
+// The notice's lines about the save slots: the one about other mods, then the one about older saves.
+QStringList Launcher::slotLines(const SlotGroups& groups)
+{
+    auto numbers = [](const std::vector<int>& slotNumbers) {
+        QStringList texts;
+        for (int slot : slotNumbers)
+            texts << QString::number(slot);
+        return listed(texts);
+    };
+    QStringList lines;
+    if (groups.otherMods.size() == 1)
+        //: %1 is a slot's number
+        lines << tr("Slot %1 was saved with other mods: loading it restarts its level with the progress you had "
+                    "when you entered it.")
+                     .arg(numbers(groups.otherMods));
+    else if (groups.otherMods.size() > 1)
+        //: %1 lists slot numbers
+        lines << tr("Slots %1 were saved with other mods: loading them restarts their level with the progress you "
+                    "had when you entered it.")
+                     .arg(numbers(groups.otherMods));
+    if (groups.legacy.size() == 1)
+        lines << tr("Slot %1 was saved by an older version: it does not load while mods are on.")
+                     .arg(numbers(groups.legacy));
+    else if (groups.legacy.size() > 1)
+        lines << tr("Slots %1 were saved by an older version: they do not load while mods are on.")
+                     .arg(numbers(groups.legacy));
+    return lines;
+}
+
 void Launcher::refreshModsNotice(const ModsRefresh& refresh)
 {
     std::vector<NoticeLine> notice;
-    for (std::string& line : noticeLines(enabledNames(mods()), slotMods(gameURL())))
-        notice.push_back({ std::move(line), std::nullopt });
-    notice.insert(notice.end(), refresh.misplaced.begin(), refresh.misplaced.end());
+    for (const QString& line : slotLines(slotGroups(enabledNames(mods()), slotMods(gameURL()))))
+        notice.push_back({ line.toStdString(), std::nullopt });
+    for (const NoticeLine& line : refresh.misplaced)
+        notice.push_back({ translated(line.sentence, line.text).toStdString(), line.fix, line.sentence });
     setNotice(std::move(notice));
     m_modList->setOverrides(refresh.overrides);
 }
@@ -130,7 +161,7 @@ void Launcher::saveMods()
 {
     std::optional<Failure> refusal = saveEnabledMods(gameURL(), enabledNames(mods()));
     if (refusal)
-        setError(QStringLiteral("Could not save the mod list: ") + toQString(refusal->reason));
+        setError(translated(refusal->sentence, refusal->text));
     noteModsSeen();
     ModsRefresh refresh = refreshMods(gameURL(), mods());
     refreshModsNotice(refresh);

@@ -1,15 +1,35 @@
 #include "app/game_run.h"
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/mods/mod_sets.h"
 
 namespace kelvane {
 
+// The switched-on mods whose folders are gone, as one sentence, or nothing when there are none.
+QString Launcher::missingText() const
+{
+    QStringList gone;
+    for (const Mod& mod : mods()) {
+        if (mod.enabled && mod.missing)
+            gone << toQString(mod.name);
+    }
+    if (gone.isEmpty())
+        return {};
+    if (gone.size() == 1)
+        //: %1 is a mod's name
+        return tr("The mod %1 is on, but its folder is gone. Turn off %1 or put its folder back into Mods.")
+            .arg(gone.first());
+    //: %1 lists the mods' names
+    return tr("The mods %1 are on, but their folders are gone. Turn off %1 or put their folders back into Mods.")
+        .arg(listed(gone));
+}
+
 void Launcher::play()
 {
     loadMods();
-    if (auto missing = missingText(mods())) {
-        setError(toQString(*missing));
+    if (QString missing = missingText(); !missing.isEmpty()) {
+        setError(missing);
         return;
     }
     if (!unquarantine())
@@ -19,7 +39,7 @@ void Launcher::play()
     // The game runs without its log when the log cannot be written; the user is told once, and the
     // warning goes with the next start that can write it.
     if (const std::optional<QString>& failure = m_game->launchLogFailure()) {
-        m_launchLogWarning = QStringLiteral("The launch log could not be written: %1.").arg(*failure);
+        m_launchLogWarning = tr("The launch log could not be written: %1.").arg(*failure);
         setWarning(m_launchLogWarning);
     } else {
         if (m_launchLogWarning && m_warning == m_launchLogWarning)
@@ -51,7 +71,7 @@ void Launcher::open(const QUrl& folder)
     std::filesystem::create_directories(toPath(folder.toLocalFile()), ignored);
     // The player can still go there by hand, so the path is what the line gives.
     if (!m_services.open(folder))
-        tell(QStringLiteral("Could not open %1: no application opens folders.").arg(folder.toLocalFile()));
+        tell(tr("Could not open %1: no application opens folders.").arg(folder.toLocalFile()));
 }
 
 } // namespace kelvane

@@ -3,6 +3,7 @@
 #include "app/platform.h"
 #include "app/qt_conversions.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <memory>
 
@@ -73,13 +74,13 @@ std::optional<QString> LauncherSettings::save() const
         return settings.status() == QSettings::NoError;
     };
     auto failed = [](const std::filesystem::path& path, const std::string& reason) {
-        return QStringLiteral("Could not save the launcher's settings in %1: %2.")
+        return QCoreApplication::translate("kelvane::Launcher", "Could not save the launcher's settings in %1: %2.")
             .arg(toQString(path), QString::fromStdString(reason));
     };
     if (!m_file) {
         std::unique_ptr<QSettings> settings = platform::nativeLauncherSettings();
         if (!write(*settings))
-            return QStringLiteral("Could not save the launcher's settings.");
+            return QCoreApplication::translate("kelvane::Launcher", "Could not save the launcher's settings.");
         return std::nullopt;
     }
 

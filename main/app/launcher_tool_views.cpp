@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
 #include "app/update_task.h"
+#include "app/window_texts.h"
 #include "core/mods/mod_install.h"
 #include "core/window/window_cards.h"
 
@@ -15,7 +16,7 @@ bool Launcher::modToolsAllowed() const { return kelvane::modToolsAllowed(windowS
 
 QString Launcher::addModHelp() const
 {
-    return QStringLiteral("Unpack a mod's %1 archive into the Mods folder").arg(toQString(modArchiveKinds()));
+    return tr("Unpack a mod's %1 archive into the Mods folder").arg(archiveKinds());
 }
 
 QList<NoticeRow> Launcher::noticeRows() const
@@ -25,7 +26,7 @@ QList<NoticeRow> Launcher::noticeRows() const
         NoticeRow row { toQString(line.text), line.fix.has_value(), {}, {} };
         if (line.fix) {
             row.fix = toQString(*line.fix);
-            row.help = QStringLiteral("Move the folders inside %1 up into the mod").arg(row.fix);
+            row.help = tr("Move the folders inside %1 up into the mod").arg(row.fix);
         }
         rows << row;
     }
@@ -41,7 +42,7 @@ UpdateDownload Launcher::updateDownload() const
         return { cancellable, false, 0.0, {} };
     QLocale locale;
     return { true, true, double(received) / double(total),
-        QStringLiteral("%1 of %2")
+        tr("%1 of %2")
             .arg(locale.formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
                 locale.formattedDataSize(total, 1, QLocale::DataSizeSIFormat)) };
 }

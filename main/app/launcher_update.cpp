@@ -2,6 +2,7 @@
 #include "app/qt_conversions.h"
 #include "app/release_notes.h"
 #include "app/update_task.h"
+#include "app/window_texts.h"
 #include "core/window/window_state.h"
 
 namespace kelvane {
@@ -19,23 +20,22 @@ QString Launcher::updateOffer() const
     case UpdateTask::State::Idle:
         switch (m_update->owner()) {
         case UpdateTask::Owner::User:
-            return toQString(kelvane::updateOffer(m_newer->version));
+            //: %1 is a version number
+            return tr("Kelvane %1 is available").arg(toQString(m_newer->version));
         case UpdateTask::Owner::Package:
-            return QStringLiteral("Kelvane %1 is available from your package manager.")
-                .arg(toQString(m_newer->version));
+            return tr("Kelvane %1 is available from your package manager.").arg(toQString(m_newer->version));
         case UpdateTask::Owner::System:
-            return QStringLiteral("Kelvane %1 is available \u2014 install it again to update.")
-                .arg(toQString(m_newer->version));
+            return tr("Kelvane %1 is available \u2014 install it again to update.").arg(toQString(m_newer->version));
         }
         return {};
     case UpdateTask::State::FetchingSignature:
     case UpdateTask::State::Downloading:
-        return QStringLiteral("Downloading Kelvane %1\u2026").arg(toQString(m_newer->version));
+        return tr("Downloading Kelvane %1\u2026").arg(toQString(m_newer->version));
     case UpdateTask::State::Verifying:
-        return QStringLiteral("Verifying\u2026");
+        return tr("Verifying\u2026");
     case UpdateTask::State::Installing:
     case UpdateTask::State::Relaunching:
-        return QStringLiteral("Installing\u2026");
+        return tr("Installing\u2026");
     }
     return {};
 }
@@ -61,7 +61,7 @@ void Launcher::updateLauncher()
     if (!m_newer || playing() || running() || m_updating || !updateReplaceable())
         return;
     if (!m_update->verifiable(*m_newer)) {
-        setError(QStringLiteral("This update can't be verified automatically. Download it from the release page."));
+        setError(tr("This update can't be verified automatically. Download it from the release page."));
         m_services.open(toUrl(m_newer->page));
         return;
     }
@@ -90,9 +90,8 @@ void Launcher::whatsNew()
     if (!m_newer || m_updating)
         return;
     QString notes = QString::fromStdString(m_newer->notes).trimmed();
-    ReleaseNotesPanel panel { QStringLiteral("What's New in Kelvane %1").arg(toQString(m_newer->version)),
-        releaseNotesText(notes.isEmpty() ? QStringLiteral("This release comes without notes.") : notes),
-        updateReplaceable() };
+    ReleaseNotesPanel panel { tr("What's New in Kelvane %1").arg(toQString(m_newer->version)),
+        releaseNotesText(notes.isEmpty() ? tr("This release comes without notes.") : notes), updateReplaceable() };
     // The panel outlives nothing it was asked for: the release it answers for is the one offered when it
     // was opened, so a newer one found meanwhile is not skipped or installed by mistake.
     m_services.releaseNotes(panel, [this, shown = *m_newer](NotesChoice choice) {

@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/game/locations.h"
 #include "core/mods/mod_install.h"
 #include "core/update/bundle_info.h"
@@ -41,20 +42,20 @@ WindowState Launcher::windowState() const
 
 bool Launcher::setup() const { return showsSetup(windowState()); }
 
-QString Launcher::statusText() const { return toQString(statusRow(windowState()).text); }
+QString Launcher::statusText() const { return translated(statusRow(windowState()).text); }
 
 tones::Tone Launcher::statusTone() const { return toTone(statusRow(windowState()).tone); }
 
 bool Launcher::updateAllowed() const { return kelvane::updateAllowed(windowState()); }
 
-QString Launcher::updateHelp() const { return toQString(kelvane::updateHelp(windowState())); }
+QString Launcher::updateHelp() const { return translated(kelvane::updateHelp(windowState())); }
 
 EditionChipLabel Launcher::editionChip() const { return editionLabel(m_edition.value_or(QString())); }
 
 EditionChipLabel Launcher::editionLabel(const QString& edition) const
 {
     EditionLabel label = kelvane::editionLabel(edition.toStdString());
-    return { toQString(label.name), toQString(label.chip.text), toTone(label.chip.tone) };
+    return { toQString(label.name), translated(label.chip.text), toTone(label.chip.tone) };
 }
 
 QList<QUrl> Launcher::fileLocations(const QList<QUrl>& locations) const
@@ -72,7 +73,7 @@ void Launcher::openLink(const QUrl& link)
     if (!link.isValid() || (link.scheme() != QLatin1String("https") && link.scheme() != QLatin1String("http")))
         return;
     if (!m_services.open(link))
-        tell(QStringLiteral("Could not open %1: no application opens web links.").arg(link.toString()));
+        tell(tr("Could not open %1: no application opens web links.").arg(link.toString()));
 }
 
 void Launcher::showing()
@@ -101,7 +102,7 @@ void Launcher::about()
     // The panel shows the bundle's own version, as the header does, and none when Info.plist names none.
     std::optional<std::string> version
         = m_bundle ? bundleVersion(*m_bundle / "Contents" / "Info.plist") : std::optional<std::string>();
-    m_services.about({ QStringLiteral("Kelvane Launcher"), toQString(version.value_or("")).trimmed(), credits() });
+    m_services.about({ tr("Kelvane Launcher"), toQString(version.value_or("")).trimmed(), credits() });
 }
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "app/mod_list_model.h"
 
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/text/unicode_text.h"
 
 #include <algorithm>
@@ -62,15 +63,18 @@ QVariant ModListModel::data(const QModelIndex& index, int role) const
     case OverrideTextRole:
         if (!overrideShown)
             return QString();
-        return overridden == 1 ? QStringLiteral("overridden: 1 file")
-                               : QStringLiteral("overridden: %1 files").arg(overridden);
+        //: how many of the mod's files another mod replaces
+        return counted("kelvane::ModListModel", QT_TRANSLATE_N_NOOP("kelvane::ModListModel", "overridden: %n file(s)"),
+            overridden,
+            overridden == 1 ? QStringLiteral("overridden: 1 file")
+                            : QStringLiteral("overridden: %1 files").arg(overridden));
     case AccessibleDescriptionRole:
-        return overrideShown ? QStringLiteral("Overridden by ") + toQString(joinedAsList(found->second.winners))
-                             : QString();
+        //: %1 lists the mods whose files win
+        return overrideShown ? tr("Overridden by %1").arg(listed(toStringList(found->second.winners))) : QString();
     case MoveUpNameRole:
-        return QStringLiteral("Move %1 up").arg(toQString(mod.name));
+        return tr("Move %1 up").arg(toQString(mod.name));
     case MoveDownNameRole:
-        return QStringLiteral("Move %1 down").arg(toQString(mod.name));
+        return tr("Move %1 down").arg(toQString(mod.name));
     case ShownRole:
         return shown(mod);
     default:

@@ -4,6 +4,7 @@
 #include "core/game/locations.h"
 #include "core/system/platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -58,7 +59,7 @@ std::optional<QString> trashProblem()
     QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     if (QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")))
         return std::nullopt;
-    return QStringLiteral("The Trash folder %1 cannot be used.").arg(trash);
+    return QCoreApplication::translate("kelvane::Launcher", "The Trash folder %1 cannot be used.").arg(trash);
 }
 
 bool fileNotificationsAvailable()

@@ -4,10 +4,12 @@
 #include "app/platform.h"
 #include "app/platform_services.h"
 #include "app/qt_conversions.h"
+#include "app/window_texts.h"
 #include "core/game/locations.h"
 #include "core/update/platform_update.h"
 #include "core/update/update_verification.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QProcess>
@@ -49,8 +51,10 @@ void UpdateTask::check(bool manual)
         if (newer)
             emit found(*newer);
         else if (manual)
-            m_services.inform(feed ? QStringLiteral("Kelvane Launcher %1 is up to date.").arg(toQString(m_version))
-                                   : QStringLiteral("Could not check for updates."));
+            m_services.inform(feed
+                    ? QCoreApplication::translate("kelvane::Launcher", "Kelvane Launcher %1 is up to date.")
+                          .arg(toQString(m_version))
+                    : QCoreApplication::translate("kelvane::Launcher", "Could not check for updates."));
     };
     std::optional<std::string> feed = releases();
     if (!feed) {
@@ -74,7 +78,8 @@ void UpdateTask::start(const Release& release)
         return;
     setState(State::FetchingSignature);
     if (!m_bundle) {
-        finish(QStringLiteral("Could not update: this Launcher is not running from its application bundle."));
+        finish(QCoreApplication::translate(
+            "kelvane::Launcher", "Could not update: this Launcher is not running from its application bundle."));
         return;
     }
     m_cancelled = false;
@@ -128,7 +133,7 @@ void UpdateTask::downloadPackage(Release release, std::string signature)
     package->setAutoRemove(false);
     if (!package->open()) {
         package->deleteLater();
-        finish(QStringLiteral("Could not update: no temporary folder."));
+        finish(QCoreApplication::translate("kelvane::Launcher", "Could not update: no temporary folder."));
         return;
     }
     auto progress = [this](qint64 received, qint64 total) { setProgress(received, total < 0 ? -1 : total); };
@@ -142,7 +147,8 @@ void UpdateTask::downloadPackage(Release release, std::string signature)
             package->close();
             package->deleteLater();
             if (!failure && !flushed)
-                failure = QStringLiteral("Download failed: ") + package->errorString();
+                failure = QCoreApplication::translate("kelvane::Launcher", "Download failed: %1")
+                              .arg(package->errorString());
             if (failure || m_cancelled) {
                 std::error_code ignored;
                 std::filesystem::remove(path, ignored);
@@ -164,7 +170,7 @@ void UpdateTask::verifyPackage(Release release, std::string signature, std::file
         std::error_code ignored;
         std::filesystem::remove(package, ignored); // still there only when the key was refused
         if (auto* failure = std::get_if<UpdateError>(&result))
-            finish(toQString(failure->text));
+            finish(translated(failure->sentence, failure->text));
         else
             install(std::get<std::filesystem::path>(result));
     });
@@ -181,7 +187,8 @@ void UpdateTask::install(std::filesystem::path verified)
     connect(watcher, &QFutureWatcher<std::optional<Failure>>::finished, this, [this, watcher] {
         watcher->deleteLater();
         if (std::optional<Failure> failure = watcher->result())
-            finish(QStringLiteral("Could not update: ") + toQString(failure->reason));
+            finish(QCoreApplication::translate("kelvane::Launcher", "Could not update: %1")
+                       .arg(toQString(failure->reason)));
         else
             relaunch();
     });

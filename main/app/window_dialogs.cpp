@@ -1,5 +1,6 @@
 #include "app/window_dialogs.h"
 
+#include <QCoreApplication>
 #include <QTextDocument>
 
 namespace kelvane {
@@ -55,7 +56,7 @@ void WindowDialogs::inform(const QString& message)
 {
     DialogPanel panel;
     panel.title = message;
-    panel.confirmButton = QStringLiteral("OK");
+    panel.confirmButton = QCoreApplication::translate("kelvane::QtPlatformServices", "OK");
     ask({ panel, {}, {} });
 }
 
@@ -63,10 +64,12 @@ void WindowDialogs::about(const AboutPanel& about)
 {
     DialogPanel panel;
     panel.title = about.name;
-    panel.subtitle = about.version.isEmpty() ? QString() : QStringLiteral("Version ") + about.version;
+    panel.subtitle = about.version.isEmpty()
+        ? QString()
+        : QCoreApplication::translate("kelvane::QtPlatformServices", "Version %1").arg(about.version);
     panel.text = about.credits;
     panel.checkedText = about.credits;
-    panel.confirmButton = QStringLiteral("OK");
+    panel.confirmButton = QCoreApplication::translate("kelvane::QtPlatformServices", "OK");
     panel.withIcon = true;
     ask({ panel, {}, {} });
 }
@@ -79,10 +82,12 @@ void WindowDialogs::releaseNotes(const ReleaseNotesPanel& notes, std::function<v
     QTextDocument plain;
     plain.setHtml(notes.notes);
     panel.text = plain.toPlainText();
-    panel.otherButton = QStringLiteral("Skip This Version");
+    panel.otherButton = QCoreApplication::translate("kelvane::QtPlatformServices", "Skip This Version");
     // Later is the way out, so it is the default wherever updating is not.
-    panel.confirmButton = notes.updatable ? QStringLiteral("Update") : QStringLiteral("Later");
-    panel.cancelButton = notes.updatable ? QStringLiteral("Later") : QString();
+    panel.confirmButton = notes.updatable ? QCoreApplication::translate("kelvane::QtPlatformServices", "Update")
+                                          : QCoreApplication::translate("kelvane::QtPlatformServices", "Later");
+    panel.cancelButton
+        = notes.updatable ? QCoreApplication::translate("kelvane::QtPlatformServices", "Later") : QString();
     bool updatable = notes.updatable;
     ask({ panel,
         [chosen, updatable](ConfirmationAnswer answer) {

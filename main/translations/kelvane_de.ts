@@ -263,7 +263,6 @@
     </message>
     <message>
         <source>Playing…</source>
-        <extracomment>the Play button while the game runs</extracomment>
         <translation>Spiel läuft …</translation>
     </message>
     <message>
@@ -284,17 +283,14 @@
     </message>
     <message>
         <source>Playing</source>
-        <extracomment>status row</extracomment>
         <translation>Spiel läuft</translation>
     </message>
     <message>
         <source>Ready to play</source>
-        <extracomment>status row</extracomment>
         <translation>Bereit zum Spielen</translation>
     </message>
     <message>
         <source>Not installed</source>
-        <extracomment>status row: the game is not installed</extracomment>
         <translation>Nicht installiert</translation>
     </message>
     <message>
@@ -308,37 +304,30 @@
     </message>
     <message>
         <source>verified</source>
-        <extracomment>edition chip</extracomment>
         <translation>geprüft</translation>
     </message>
     <message>
         <source>supported</source>
-        <extracomment>edition chip</extracomment>
         <translation>unterstützt</translation>
     </message>
     <message>
         <source>unknown</source>
-        <extracomment>edition chip</extracomment>
         <translation>unbekannt</translation>
     </message>
     <message>
         <source>Looking for the game</source>
-        <extracomment>setup phase</extracomment>
         <translation>Spiel wird gesucht</translation>
     </message>
     <message>
         <source>Unpacking</source>
-        <extracomment>setup phase</extracomment>
         <translation>Wird entpackt</translation>
     </message>
     <message>
         <source>Checking the game files</source>
-        <extracomment>setup phase</extracomment>
         <translation>Spieldateien werden geprüft</translation>
     </message>
     <message>
         <source>Copying game data</source>
-        <extracomment>setup phase</extracomment>
         <translation>Spieldaten werden kopiert</translation>
     </message>
     <message>
@@ -347,7 +336,6 @@
     </message>
     <message>
         <source>The installed game folder, the game CD or its image (.iso, .bin/.cue, .mdf), its installer, or a .zip of the game</source>
-        <extracomment>the file chooser&apos;s prompt</extracomment>
         <translation>Der Ordner des installierten Spiels, die Spiel-CD oder ihr Abbild (.iso, .bin/.cue, .mdf), das Installationsprogramm oder eine .zip-Datei des Spiels</translation>
     </message>
     <message>
@@ -372,7 +360,6 @@
     </message>
     <message>
         <source>Could not reset settings: %1: %2</source>
-        <extracomment>%1 is a file, %2 the system&apos;s reason</extracomment>
         <translation>Die Einstellungen konnten nicht zurückgesetzt werden: %1: %2</translation>
     </message>
     <message>
@@ -401,7 +388,6 @@
     </message>
     <message>
         <source>The installed game copy in %1 is moved to the Trash. Saved games, settings and mods are kept. Your own game files are not touched.</source>
-        <extracomment>%1 is a folder</extracomment>
         <translation>Die installierte Kopie des Spiels in %1 wird in den Papierkorb verschoben. Spielstände, Einstellungen und Mods bleiben erhalten. Deine eigenen Spieldateien werden nicht angerührt.</translation>
     </message>
     <message>
@@ -423,7 +409,6 @@
     </message>
     <message>
         <source>Game removed; saved games, settings and mods kept in %1.</source>
-        <extracomment>%1 is a folder</extracomment>
         <translation>Spiel entfernt; Spielstände, Einstellungen und Mods bleiben in %1 erhalten.</translation>
     </message>
     <message>
@@ -432,17 +417,14 @@
     </message>
     <message>
         <source>A mod&apos;s %1 archive</source>
-        <extracomment>the file chooser&apos;s prompt; %1 lists the kinds, e.g. .zip or .7z</extracomment>
         <translation>Archiv einer Mod (%1)</translation>
     </message>
     <message>
         <source>Could not fix %1: %2: %3.</source>
-        <extracomment>%1 is a mod, %2 a path, %3 the reason</extracomment>
         <translation>%1 konnte nicht behoben werden: %2: %3.</translation>
     </message>
     <message>
         <source>Could not save the mod list: %1</source>
-        <extracomment>%1 is the reason</extracomment>
         <translation>Die Mod-Liste konnte nicht gespeichert werden: %1</translation>
     </message>
     <message>
@@ -463,12 +445,10 @@
     </message>
     <message>
         <source>Move the folders inside %1 up into the mod</source>
-        <extracomment>%1 is a folder inside the mod</extracomment>
         <translation>Die Ordner in %1 eine Ebene höher in die Mod verschieben</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <extracomment>bytes downloaded of the whole</extracomment>
         <translation>%1 von %2</translation>
     </message>
     <message>
@@ -501,13 +481,17 @@
     </message>
     <message>
         <source>Could not update: %1</source>
-        <extracomment>%1 is the reason</extracomment>
         <translation>Aktualisieren nicht möglich: %1</translation>
     </message>
     <message>
         <source>Download failed: %1</source>
         <extracomment>%1 is the reason</extracomment>
         <translation>Download fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the transfer stopped unexpectedly</source>
+        <extracomment>The reason in &quot;Download failed: %1&quot; when the download&apos;s helper ended without finishing</extracomment>
+        <translation>die Übertragung brach unerwartet ab</translation>
     </message>
     <message>
         <source>The answer is larger than %1 MiB</source>
@@ -583,6 +567,174 @@
             <numerusform>%n Dateien von %1 liegen nicht in einem Spielordner (System, Maps, …): Entpacke die Mod so, dass diese Ordner direkt in Mods/%1 liegen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The installed game copy in %1 is moved to the Trash, with your saved games, settings and mods. Your own game files are not touched.</source>
+        <translation>Die installierte Kopie des Spiels in %1 wird in den Papierkorb verschoben, zusammen mit deinen Spielständen, Einstellungen und Mods. Deine eigenen Spieldateien bleiben unberührt.</translation>
+    </message>
+    <message>
+        <source>Go Back to the Mods That Last Worked</source>
+        <translation>Zu den zuletzt funktionierenden Mods zurückkehren</translation>
+    </message>
+    <message>
+        <source>Use Its Mods</source>
+        <translation>Seine Mods verwenden</translation>
+    </message>
+    <message>
+        <source>Use the Mods of Slot %1</source>
+        <translation>Mods von Speicherplatz %1 verwenden</translation>
+    </message>
+    <message>
+        <source>Switch every mod off, as slot %1 was saved without mods</source>
+        <translation>Alle Mods ausschalten, da Speicherplatz %1 ohne Mods gespeichert wurde</translation>
+    </message>
+    <message>
+        <source>Switch on exactly the mods slot %1 was saved with</source>
+        <translation>Genau die Mods einschalten, mit denen Speicherplatz %1 gespeichert wurde</translation>
+    </message>
+    <message>
+        <source>Could not record the mods that worked: %1.</source>
+        <translation>Die funktionierenden Mods konnten nicht vermerkt werden: %1.</translation>
+    </message>
+    <message>
+        <source>Slot %1 cannot be read.</source>
+        <translation>Speicherplatz %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Slot %1 needs mods that are not in the Mods folder: %2.</source>
+        <translation>Speicherplatz %1 braucht Mods, die nicht im Mods-Ordner sind: %2.</translation>
+    </message>
+    <message>
+        <source>Slot %1 has no save.</source>
+        <translation>Speicherplatz %1 enthält keinen Spielstand.</translation>
+    </message>
+    <message>
+        <source>The set that last worked needs mods that are not in the Mods folder: %1.</source>
+        <translation>Das zuletzt funktionierende Set braucht Mods, die nicht im Mods-Ordner sind: %1.</translation>
+    </message>
+    <message>
+        <source>The set %1 is on without the mods that are not in the Mods folder: %2.</source>
+        <translation>Das Set %1 ist eingeschaltet, ohne die Mods, die nicht im Mods-Ordner sind: %2.</translation>
+    </message>
+    <message>
+        <source>Could not delete the set %1: %2.</source>
+        <translation>Das Set %1 konnte nicht gelöscht werden: %2.</translation>
+    </message>
+    <message>
+        <source>Save Current Set</source>
+        <translation>Aktuelles Set speichern</translation>
+    </message>
+    <message>
+        <source>The switched-on mods are saved in their order, to switch on again in one step.</source>
+        <translation>Die eingeschalteten Mods werden in ihrer Reihenfolge gespeichert, um sie später in einem Schritt wieder einzuschalten.</translation>
+    </message>
+    <message>
+        <source>Set name</source>
+        <translation>Name des Sets</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Replace the set “%1”?</source>
+        <translation>Set „%1“ ersetzen?</translation>
+    </message>
+    <message>
+        <source>A set of this name is saved already. Replacing it keeps the switched-on mods in its place.</source>
+        <translation>Ein Set mit diesem Namen ist schon gespeichert. Beim Ersetzen treten die eingeschalteten Mods an seine Stelle.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Delete the set “%1”?</source>
+        <translation>Set „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>The set is moved to the Trash. Its mods stay in the Mods folder.</source>
+        <translation>Das Set wird in den Papierkorb verschoben. Seine Mods bleiben im Mods-Ordner.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Could not save the launcher&apos;s settings in %1: %2.</source>
+        <translation>Die Einstellungen des Launchers konnten nicht in %1 gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not save the launcher&apos;s settings.</source>
+        <translation>Die Einstellungen des Launchers konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is available from your package manager.</source>
+        <translation>Kelvane %1 ist über deine Paketverwaltung erhältlich.</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is available — install it again to update.</source>
+        <translation>Kelvane %1 ist verfügbar – installiere es erneut, um zu aktualisieren.</translation>
+    </message>
+    <message>
+        <source>What&apos;s New in Kelvane %1</source>
+        <translation>Neu in Kelvane %1</translation>
+    </message>
+    <message>
+        <source>This release comes without notes.</source>
+        <translation>Zu diesem Release gibt es keine Hinweise.</translation>
+    </message>
+    <message>
+        <source>Kelvane Launcher</source>
+        <translation>Kelvane Launcher</translation>
+    </message>
+    <message>
+        <source>Could not add %1: %2.</source>
+        <translation>%1 konnte nicht hinzugefügt werden: %2.</translation>
+    </message>
+    <message>
+        <source>A set needs a name.</source>
+        <translation>Ein Set braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name must be UTF-8 text.</source>
+        <translation>Der Name eines Sets muss UTF-8-Text sein.</translation>
+    </message>
+    <message>
+        <source>Could not save the set %1: %2.</source>
+        <translation>Das Set %1 konnte nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>There is no set named %1.</source>
+        <translation>Es gibt kein Set namens %1.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not an Kelvane Launcher.</source>
+        <translation>Die heruntergeladene Datei ist kein Kelvane Launcher.</translation>
+    </message>
+    <message>
+        <source>This Launcher&apos;s update key is invalid.</source>
+        <translation>Der Update-Schlüssel dieses Launchers ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The download is not signed by Kelvane, so it was not installed.</source>
+        <translation>Der Download ist nicht von Kelvane signiert und wurde daher nicht installiert.</translation>
+    </message>
+    <message>
+        <source>The downloaded Launcher is not version %1.</source>
+        <translation>Der heruntergeladene Launcher ist nicht Version %1.</translation>
+    </message>
+    <message>
+        <source>The downloaded Launcher&apos;s code signature is broken.</source>
+        <translation>Die Codesignatur des heruntergeladenen Launchers ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Check for Updates Automatically</source>
+        <translation>Automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Game (normal start)</source>
+        <translation>Spiel (normaler Start)</translation>
+    </message>
 </context>
 <context>
     <name>kelvane::ModListModel</name>
@@ -599,17 +751,36 @@
             <numerusform>überschrieben: %n Dateien</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Move %1 up</source>
+        <translation>%1 nach oben schieben</translation>
+    </message>
+    <message>
+        <source>Move %1 down</source>
+        <translation>%1 nach unten schieben</translation>
+    </message>
 </context>
 <context>
     <name>kelvane::QtPlatformServices</name>
     <message>
-        <source>About %1</source>
-        <extracomment>the about panel&apos;s title</extracomment>
-        <translation>Über %1</translation>
-    </message>
-    <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Diese Version überspringen</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
     </message>
 </context>
 </TS>

@@ -263,7 +263,6 @@
     </message>
     <message>
         <source>Playing…</source>
-        <extracomment>the Play button while the game runs</extracomment>
         <translation>Идёт игра…</translation>
     </message>
     <message>
@@ -284,17 +283,14 @@
     </message>
     <message>
         <source>Playing</source>
-        <extracomment>status row</extracomment>
         <translation>Идёт игра</translation>
     </message>
     <message>
         <source>Ready to play</source>
-        <extracomment>status row</extracomment>
         <translation>Можно играть</translation>
     </message>
     <message>
         <source>Not installed</source>
-        <extracomment>status row: the game is not installed</extracomment>
         <translation>Не установлена</translation>
     </message>
     <message>
@@ -308,37 +304,30 @@
     </message>
     <message>
         <source>verified</source>
-        <extracomment>edition chip</extracomment>
         <translation>проверено</translation>
     </message>
     <message>
         <source>supported</source>
-        <extracomment>edition chip</extracomment>
         <translation>поддерживается</translation>
     </message>
     <message>
         <source>unknown</source>
-        <extracomment>edition chip</extracomment>
         <translation>неизвестно</translation>
     </message>
     <message>
         <source>Looking for the game</source>
-        <extracomment>setup phase</extracomment>
         <translation>Поиск игры</translation>
     </message>
     <message>
         <source>Unpacking</source>
-        <extracomment>setup phase</extracomment>
         <translation>Распаковка</translation>
     </message>
     <message>
         <source>Checking the game files</source>
-        <extracomment>setup phase</extracomment>
         <translation>Проверка файлов игры</translation>
     </message>
     <message>
         <source>Copying game data</source>
-        <extracomment>setup phase</extracomment>
         <translation>Копирование данных игры</translation>
     </message>
     <message>
@@ -347,7 +336,6 @@
     </message>
     <message>
         <source>The installed game folder, the game CD or its image (.iso, .bin/.cue, .mdf), its installer, or a .zip of the game</source>
-        <extracomment>the file chooser&apos;s prompt</extracomment>
         <translation>Папка установленной игры, компакт-диск игры или его образ (.iso, .bin/.cue, .mdf), её установщик или .zip с игрой</translation>
     </message>
     <message>
@@ -372,7 +360,6 @@
     </message>
     <message>
         <source>Could not reset settings: %1: %2</source>
-        <extracomment>%1 is a file, %2 the system&apos;s reason</extracomment>
         <translation>Не удалось сбросить настройки: %1: %2</translation>
     </message>
     <message>
@@ -401,7 +388,6 @@
     </message>
     <message>
         <source>The installed game copy in %1 is moved to the Trash. Saved games, settings and mods are kept. Your own game files are not touched.</source>
-        <extracomment>%1 is a folder</extracomment>
         <translation>Установленная копия игры в %1 будет перемещена в Корзину. Сохранения, настройки и моды останутся. Ваши собственные файлы игры не затрагиваются.</translation>
     </message>
     <message>
@@ -423,7 +409,6 @@
     </message>
     <message>
         <source>Game removed; saved games, settings and mods kept in %1.</source>
-        <extracomment>%1 is a folder</extracomment>
         <translation>Игра удалена; сохранения, настройки и моды остались в %1.</translation>
     </message>
     <message>
@@ -432,17 +417,14 @@
     </message>
     <message>
         <source>A mod&apos;s %1 archive</source>
-        <extracomment>the file chooser&apos;s prompt; %1 lists the kinds, e.g. .zip or .7z</extracomment>
         <translation>Архив мода (%1)</translation>
     </message>
     <message>
         <source>Could not fix %1: %2: %3.</source>
-        <extracomment>%1 is a mod, %2 a path, %3 the reason</extracomment>
         <translation>Не удалось исправить %1: %2: %3.</translation>
     </message>
     <message>
         <source>Could not save the mod list: %1</source>
-        <extracomment>%1 is the reason</extracomment>
         <translation>Не удалось сохранить список модов: %1</translation>
     </message>
     <message>
@@ -463,12 +445,10 @@
     </message>
     <message>
         <source>Move the folders inside %1 up into the mod</source>
-        <extracomment>%1 is a folder inside the mod</extracomment>
         <translation>Переместить папки из %1 на уровень выше, в папку мода</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <extracomment>bytes downloaded of the whole</extracomment>
         <translation>%1 из %2</translation>
     </message>
     <message>
@@ -501,13 +481,17 @@
     </message>
     <message>
         <source>Could not update: %1</source>
-        <extracomment>%1 is the reason</extracomment>
         <translation>Не удалось обновить: %1</translation>
     </message>
     <message>
         <source>Download failed: %1</source>
         <extracomment>%1 is the reason</extracomment>
         <translation>Ошибка загрузки: %1</translation>
+    </message>
+    <message>
+        <source>the transfer stopped unexpectedly</source>
+        <extracomment>The reason in &quot;Download failed: %1&quot; when the download&apos;s helper ended without finishing</extracomment>
+        <translation>передача неожиданно прервалась</translation>
     </message>
     <message>
         <source>The answer is larger than %1 MiB</source>
@@ -584,6 +568,174 @@
             <numerusform>%n файлов мода %1 лежат не в папке игры (System, Maps и т.&#xa0;д.): распакуйте мод так, чтобы эти папки оказались прямо в Mods/%1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The installed game copy in %1 is moved to the Trash, with your saved games, settings and mods. Your own game files are not touched.</source>
+        <translation>Установленная копия игры в %1 будет перемещена в Корзину вместе с вашими сохранениями, настройками и модами. Ваши собственные файлы игры не затрагиваются.</translation>
+    </message>
+    <message>
+        <source>Go Back to the Mods That Last Worked</source>
+        <translation>Вернуть моды, с которыми игра работала</translation>
+    </message>
+    <message>
+        <source>Use Its Mods</source>
+        <translation>Включить её моды</translation>
+    </message>
+    <message>
+        <source>Use the Mods of Slot %1</source>
+        <translation>Включить моды ячейки %1</translation>
+    </message>
+    <message>
+        <source>Switch every mod off, as slot %1 was saved without mods</source>
+        <translation>Выключить все моды: игра в ячейке %1 сохранена без модов</translation>
+    </message>
+    <message>
+        <source>Switch on exactly the mods slot %1 was saved with</source>
+        <translation>Включить ровно те моды, с которыми сохранена игра в ячейке %1</translation>
+    </message>
+    <message>
+        <source>Could not record the mods that worked: %1.</source>
+        <translation>Не удалось запомнить моды, с которыми игра работала: %1.</translation>
+    </message>
+    <message>
+        <source>Slot %1 cannot be read.</source>
+        <translation>Не удаётся прочитать ячейку %1.</translation>
+    </message>
+    <message>
+        <source>Slot %1 needs mods that are not in the Mods folder: %2.</source>
+        <translation>Для ячейки %1 нужны моды, которых нет в папке Mods: %2.</translation>
+    </message>
+    <message>
+        <source>Slot %1 has no save.</source>
+        <translation>В ячейке %1 нет сохранения.</translation>
+    </message>
+    <message>
+        <source>The set that last worked needs mods that are not in the Mods folder: %1.</source>
+        <translation>Для набора, с которым игра работала в последний раз, нужны моды, которых нет в папке Mods: %1.</translation>
+    </message>
+    <message>
+        <source>The set %1 is on without the mods that are not in the Mods folder: %2.</source>
+        <translation>Набор %1 включён без модов, которых нет в папке Mods: %2.</translation>
+    </message>
+    <message>
+        <source>Could not delete the set %1: %2.</source>
+        <translation>Не удалось удалить набор %1: %2.</translation>
+    </message>
+    <message>
+        <source>Save Current Set</source>
+        <translation>Сохранить текущий набор</translation>
+    </message>
+    <message>
+        <source>The switched-on mods are saved in their order, to switch on again in one step.</source>
+        <translation>Включённые моды сохраняются в их порядке, чтобы потом включить их снова одним действием.</translation>
+    </message>
+    <message>
+        <source>Set name</source>
+        <translation>Название набора</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Replace the set “%1”?</source>
+        <translation>Заменить набор «%1»?</translation>
+    </message>
+    <message>
+        <source>A set of this name is saved already. Replacing it keeps the switched-on mods in its place.</source>
+        <translation>Набор с таким названием уже сохранён. При замене на его место встанут включённые моды.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Delete the set “%1”?</source>
+        <translation>Удалить набор «%1»?</translation>
+    </message>
+    <message>
+        <source>The set is moved to the Trash. Its mods stay in the Mods folder.</source>
+        <translation>Набор будет перемещён в Корзину. Его моды останутся в папке Mods.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Could not save the launcher&apos;s settings in %1: %2.</source>
+        <translation>Не удалось сохранить настройки лаунчера в %1: %2.</translation>
+    </message>
+    <message>
+        <source>Could not save the launcher&apos;s settings.</source>
+        <translation>Не удалось сохранить настройки лаунчера.</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is available from your package manager.</source>
+        <translation>Kelvane %1 доступен в вашем менеджере пакетов.</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is available — install it again to update.</source>
+        <translation>Доступна версия Kelvane %1 — установите её заново, чтобы обновить.</translation>
+    </message>
+    <message>
+        <source>What&apos;s New in Kelvane %1</source>
+        <translation>Что нового в Kelvane %1</translation>
+    </message>
+    <message>
+        <source>This release comes without notes.</source>
+        <translation>У этого выпуска нет описания изменений.</translation>
+    </message>
+    <message>
+        <source>Kelvane Launcher</source>
+        <translation>Лаунчер Kelvane</translation>
+    </message>
+    <message>
+        <source>Could not add %1: %2.</source>
+        <translation>Не удалось добавить %1: %2.</translation>
+    </message>
+    <message>
+        <source>A set needs a name.</source>
+        <translation>У набора должно быть название.</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name must be UTF-8 text.</source>
+        <translation>Название набора должно быть текстом в UTF-8.</translation>
+    </message>
+    <message>
+        <source>Could not save the set %1: %2.</source>
+        <translation>Не удалось сохранить набор %1: %2.</translation>
+    </message>
+    <message>
+        <source>There is no set named %1.</source>
+        <translation>Набора с названием %1 нет.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not an Kelvane Launcher.</source>
+        <translation>Загруженный файл — не лаунчер Kelvane.</translation>
+    </message>
+    <message>
+        <source>This Launcher&apos;s update key is invalid.</source>
+        <translation>Ключ обновлений этого лаунчера недействителен.</translation>
+    </message>
+    <message>
+        <source>The download is not signed by Kelvane, so it was not installed.</source>
+        <translation>Загрузка не подписана Kelvane, поэтому она не установлена.</translation>
+    </message>
+    <message>
+        <source>The downloaded Launcher is not version %1.</source>
+        <translation>Загруженный лаунчер — не версии %1.</translation>
+    </message>
+    <message>
+        <source>The downloaded Launcher&apos;s code signature is broken.</source>
+        <translation>Подпись кода загруженного лаунчера повреждена.</translation>
+    </message>
+    <message>
+        <source>Check for Updates Automatically</source>
+        <translation>Проверять обновления автоматически</translation>
+    </message>
+    <message>
+        <source>Game (normal start)</source>
+        <translation>Игра (обычный запуск)</translation>
+    </message>
 </context>
 <context>
     <name>kelvane::ModListModel</name>
@@ -601,17 +753,36 @@
             <numerusform>перекрыто %n файлов</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Move %1 up</source>
+        <translation>Переместить %1 выше</translation>
+    </message>
+    <message>
+        <source>Move %1 down</source>
+        <translation>Переместить %1 ниже</translation>
+    </message>
 </context>
 <context>
     <name>kelvane::QtPlatformServices</name>
     <message>
-        <source>About %1</source>
-        <extracomment>the about panel&apos;s title</extracomment>
-        <translation>О программе %1</translation>
-    </message>
-    <message>
         <source>Version %1</source>
         <translation>Версия %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Пропустить эту версию</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/window_text.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,10 +16,10 @@ struct SetupStep {
 };
 
 inline constexpr std::array<SetupStep, 4> steps { {
-    { "find", "Looking for the game" },
-    { "unpack", "Unpacking" },
-    { "check", "Checking the game files" },
-    { "copy", "Copying game data" },
+    { "find", KELVANE_TEXT("kelvane::Launcher", "Looking for the game") },
+    { "unpack", KELVANE_TEXT("kelvane::Launcher", "Unpacking") },
+    { "check", KELVANE_TEXT("kelvane::Launcher", "Checking the game files") },
+    { "copy", KELVANE_TEXT("kelvane::Launcher", "Copying game data") },
 } };
 
 // What one line asks of the launcher's state.

@@ -52,7 +52,9 @@ std::optional<Failure> fixMod(const std::filesystem::path& game, const std::stri
 {
     std::filesystem::path folder = game / "Mods" / mod;
     auto refuse = [&](const std::filesystem::path& path, const std::string& reason) {
-        return Failure { "Could not fix " + mod + ": " + path.string() + ": " + reason + ".", path, reason };
+        return failure(
+            { KELVANE_TEXT("kelvane::Launcher", "Could not fix %1: %2: %3."), { mod, path.string(), reason } }, path,
+            reason);
     };
     if (mod.empty() || mod == "." || mod == ".." || mod.find('/') != std::string::npos)
         return refuse(folder, "it is not in the game's Mods folder");

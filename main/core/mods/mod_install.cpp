@@ -95,8 +95,9 @@ void removeAbandonedStaging(const std::filesystem::path& game)
 ModInstall installMod(const std::filesystem::path& archive, const std::filesystem::path& game, ArchiveLimits limits)
 {
     const std::string archiveName = archive.filename().string();
-    auto refuse
-        = [&](const std::string& reason) { return Failure { "Could not add " + archiveName + ": " + reason + "." }; };
+    auto refuse = [&](const std::string& reason) {
+        return failure({ KELVANE_TEXT("kelvane::Launcher", "Could not add %1: %2."), { archiveName, reason } });
+    };
     const ArchivePolicy policy = modArchives(limits);
     auto opened = openArchive(archive, policy);
     if (const auto* failure = std::get_if<Failure>(&opened))

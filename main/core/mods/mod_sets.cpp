@@ -239,9 +239,9 @@ std::optional<Failure> saveModSet(
     const std::filesystem::path& game, const std::string& name, const std::vector<std::string>& mods)
 {
     if (name.empty())
-        return Failure { "A set needs a name." };
+        return failure({ KELVANE_TEXT("kelvane::Launcher", "A set needs a name.") });
     if (!isValidUtf8(name))
-        return Failure { "A set's name must be UTF-8 text." };
+        return failure({ KELVANE_TEXT("kelvane::Launcher", "A set's name must be UTF-8 text.") });
     std::filesystem::path folder = modSetsURL(game);
     std::optional<ModSet> old = findModSet(game, name);
     std::filesystem::path file = folder / fileNameFor(name);
@@ -249,8 +249,10 @@ std::optional<Failure> saveModSet(
     std::filesystem::create_directories(folder, ignored);
     std::string text
         = withEnabledMods(std::string(setSection) + "\n" + std::string(nameKey) + "=" + escaped(name) + "\n", mods);
-    if (std::optional<Failure> failure = replaceFileAtomically(file, text))
-        return Failure { "Could not save the set " + name + ": " + failure->reason + ".", file, failure->reason };
+    if (std::optional<Failure> refusal = replaceFileAtomically(file, text))
+        return failure(
+            { KELVANE_TEXT("kelvane::Launcher", "Could not save the set %1: %2."), { name, refusal->reason } }, file,
+            refusal->reason);
     // Renamed in case only: where the file system ignores case too, the old file is the new one.
     if (old && old->file != file && !std::filesystem::equivalent(old->file, file, ignored))
         std::filesystem::remove(old->file, ignored);
@@ -261,14 +263,20 @@ std::optional<Failure> deleteModSet(const std::filesystem::path& game, std::stri
 {
     std::optional<ModSet> set = findModSet(game, name);
     if (!set)
-        return Failure { noSetText(name) };
+        return failure(noSet(name));
     std::error_code error;
     if (!std::filesystem::remove(set->file, error) && error)
-        return Failure { "Could not delete the set " + set->name + ": " + error.message() + ".", set->file,
-            error.message() };
+        return failure(
+            { KELVANE_TEXT("kelvane::Launcher", "Could not delete the set %1: %2."), { set->name, error.message() } },
+            set->file, error.message());
     return std::nullopt;
 }
 
-std::string noSetText(std::string_view name) { return "There is no set named " + std::string(name) + "."; }
+Sentence noSet(std::string_view name)
+{
+    return { KELVANE_TEXT("kelvane::Launcher", "There is no set named %1."), { std::string(name) } };
+}
+
+std::string noSetText(std::string_view name) { return english(noSet(name)); }
 
 } // namespace kelvane

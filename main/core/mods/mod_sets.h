@@ -58,7 +58,8 @@ std::optional<Failure> saveModSet(
 // Deletes the saved set of that name for good (the window moves its file to the Trash instead).
 std::optional<Failure> deleteModSet(const std::filesystem::path& game, std::string_view name);
 
-// The sentence for a set that is not there.
+// The sentence for a set that is not there, in parts and in English.
+Sentence noSet(std::string_view name);
 std::string noSetText(std::string_view name);
 
 } // namespace kelvane

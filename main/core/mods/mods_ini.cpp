@@ -134,7 +134,8 @@ std::optional<Failure> saveEnabledMods(const std::filesystem::path& game, const 
 {
     std::filesystem::path file = modsIniURL(game);
     auto refuse = [&](const std::string& reason) {
-        return Failure { "Could not save the mod list: " + reason, file, reason };
+        return failure(
+            { KELVANE_TEXT("kelvane::Launcher", "Could not save the mod list: %1"), { reason } }, file, reason);
     };
     std::error_code why;
     std::optional<std::string> old = readUtf8File(file, modsIniLimit, &why);

@@ -17,7 +17,12 @@ ModsRefresh refreshMods(const std::filesystem::path& game, std::vector<Mod> mods
         std::optional<std::string> fix;
         if (innerFolder(misplaced.folder->entries, scan.gameFolderNames))
             fix = misplaced.folder->mod.name;
-        refresh.misplaced.push_back({ misplacedLine(misplaced), std::move(fix) });
+        //: %1 is a mod's name
+        Sentence sentence { KELVANE_COUNTED_TEXT("kelvane::Launcher",
+                                "%n file(s) of %1 are not in a game folder (System, Maps, ...): unpack the mod so "
+                                "these folders are directly inside Mods/%1"),
+            { misplaced.folder->mod.name }, static_cast<std::int64_t>(misplaced.files) };
+        refresh.misplaced.push_back({ misplacedLine(misplaced), std::move(fix), std::move(sentence) });
     }
     refresh.overrides = modOverrides(scan);
     refresh.startMaps = addedMaps(scan);

@@ -3,6 +3,7 @@
 #include "core/mods/mod_list.h"
 #include "core/mods/mod_overrides.h"
 #include "core/mods/start_maps.h"
+#include "core/text/window_text.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,11 @@ namespace kelvane {
 struct NoticeLine {
     std::string text;
     std::optional<std::string> fix;
-    friend bool operator==(const NoticeLine&, const NoticeLine&) = default;
+    Sentence sentence = {}; // the text in parts, for the window to translate
+    friend bool operator==(const NoticeLine& first, const NoticeLine& second)
+    {
+        return first.text == second.text && first.fix == second.fix;
+    }
 };
 
 // What the window recomputes after every load, switch, move and game run, from one walk of each tree.

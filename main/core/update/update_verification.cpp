@@ -94,7 +94,8 @@ std::optional<std::filesystem::path> firstBundle(const std::filesystem::path& fo
 VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view signatureText, std::string_view key,
     std::string_view expectedVersion)
 {
-    const std::string notALauncher = "The downloaded file is not an Kelvane Launcher.";
+    const Sentence notALauncher { KELVANE_TEXT(
+        "kelvane::Launcher", "The downloaded file is not an Kelvane Launcher.") };
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     std::filesystem::path work;
@@ -102,15 +103,15 @@ VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view s
         work = temporary / ("kelvane-launcher-" + randomUuid());
     bool created = false;
     // Only a folder this call created is ever removed.
-    auto no = [&](std::string text) -> VerifiedApp {
+    auto no = [&](Sentence sentence) -> VerifiedApp {
         std::error_code ignored;
         if (created)
             std::filesystem::remove_all(work, ignored);
-        return UpdateError { std::move(text) };
+        return failure(std::move(sentence));
     };
 
     if (!isPublicKey(key))
-        return no("This Launcher's update key is invalid.");
+        return no({ KELVANE_TEXT("kelvane::Launcher", "This Launcher's update key is invalid.") });
 
     if (!work.empty()) {
         std::filesystem::create_directories(temporary, error);
@@ -119,11 +120,12 @@ VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view s
     }
     auto zip = work / "u.zip";
     if (!created || !movePackage(package, zip))
-        return no("Could not update: no temporary folder.");
+        return no({ KELVANE_TEXT("kelvane::Launcher", "Could not update: no temporary folder.") });
 
     auto signature = decodeBase64(trimmedWhere(signatureText, isUnicodeWhitespace));
     if (!signature || !isSignedBy(zip, *signature, key))
-        return no("The download is not signed by Kelvane, so it was not installed.");
+        return no(
+            { KELVANE_TEXT("kelvane::Launcher", "The download is not signed by Kelvane, so it was not installed.") });
 
     // Unpacked into a folder of its own, where no entry can name the package; the bundle then joins it.
     auto unpacked = work / "unpacked";
@@ -143,10 +145,11 @@ VerifiedApp verifiedApp(const std::filesystem::path& package, std::string_view s
     if (!info || !info->isDictionary() || info->dictionaryString("CFBundleIdentifier") != bundleID)
         return no(notALauncher);
     if (info->dictionaryString("KelvaneVersion") != expectedVersion)
-        return no("The downloaded Launcher is not version " + std::string(expectedVersion) + ".");
+        return no({ KELVANE_TEXT("kelvane::Launcher", "The downloaded Launcher is not version %1."),
+            { std::string(expectedVersion) } });
 
     if (!platform::codeSignatureIsIntact(bundle))
-        return no("The downloaded Launcher's code signature is broken.");
+        return no({ KELVANE_TEXT("kelvane::Launcher", "The downloaded Launcher's code signature is broken.") });
 
     platform::clearQuarantine(bundle);
     return bundle;
@@ -178,7 +181,8 @@ std::error_code swapIn(const std::filesystem::path& bundle, const std::filesyste
 std::optional<Failure> replaceBundle(const std::filesystem::path& bundle, const std::filesystem::path& verified)
 {
     if (std::error_code error = swapIn(bundle, verified))
-        return Failure { "Could not update: " + error.message(), bundle, error.message() };
+        return failure({ KELVANE_TEXT("kelvane::Launcher", "Could not update: %1"), { error.message() } }, bundle,
+            error.message());
     return std::nullopt;
 }
 

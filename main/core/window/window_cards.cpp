@@ -1,6 +1,7 @@
 #include "core/window/window_cards.h"
 
 #include "core/game/setup_protocol.h"
+#include "core/text/window_text.h"
 
 namespace kelvane {
 
@@ -35,30 +36,45 @@ ModArrows modArrows(std::int64_t position, std::int64_t switchedOn, bool playing
 std::vector<MenuEntry> moreMenu(const WindowState& state, std::int64_t gamepadBindings, bool automaticChecks)
 {
     return {
-        { "saves", "Open Saved Games Folder", state.installed },
-        { "logs", "Open Logs", true },
-        { "resetSettings", "Reset Settings\u2026", state.installed },
-        { "resetPad", "Reset Gamepad Bindings\u2026", state.installed && !state.playing && gamepadBindings > 0 },
-        { "removeGame", "Remove Game\u2026", state.installed && !state.running && !state.playing },
+        { "saves", KELVANE_TEXT("kelvane::Launcher", "Open Saved Games Folder"), state.installed },
+        { "logs", KELVANE_TEXT("kelvane::Launcher", "Open Logs"), true },
+        { "resetSettings", KELVANE_TEXT("kelvane::Launcher", "Reset Settings\u2026"), state.installed },
+        { "resetPad", KELVANE_TEXT("kelvane::Launcher", "Reset Gamepad Bindings\u2026"),
+            state.installed && !state.playing && gamepadBindings > 0 },
+        { "removeGame", KELVANE_TEXT("kelvane::Launcher", "Remove Game\u2026"),
+            state.installed && !state.running && !state.playing },
         { "", "", false },
-        { "checkForUpdates", "Check for Updates", true },
-        { "automaticChecks", "Check for Updates Automatically", true, automaticChecks },
-        { "about", "About Kelvane Launcher", true },
+        { "checkForUpdates", KELVANE_TEXT("kelvane::Launcher", "Check for Updates"), true },
+        { "automaticChecks", KELVANE_TEXT("kelvane::Launcher", "Check for Updates Automatically"), true,
+            automaticChecks },
+        { "about", KELVANE_TEXT("kelvane::Launcher", "About Kelvane Launcher"), true },
     };
 }
 
-std::string installLabel(const WindowState& state) { return state.installed ? "Install Again" : "Install"; }
+std::string installLabel(const WindowState& state)
+{
+    return state.installed ? KELVANE_TEXT("kelvane::Launcher", "Install Again")
+                           : KELVANE_TEXT("kelvane::Launcher", "Install");
+}
 
 bool installAllowed(const WindowState& state)
 {
     return state.hasInputs && !state.running && !state.playing && !state.updating;
 }
 
-std::string playLabel(const WindowState& state) { return state.playing ? "Playing\u2026" : "Play"; }
+std::string playLabel(const WindowState& state)
+{
+    return state.playing ? KELVANE_TEXT("kelvane::Launcher", "Playing\u2026")
+                         : KELVANE_TEXT("kelvane::Launcher", "Play");
+}
 
 bool playAllowed(const WindowState& state) { return !state.playing; }
 
-std::string chooseLabel(const WindowState& state) { return state.hasInputs ? "Add more\u2026" : "Choose\u2026"; }
+std::string chooseLabel(const WindowState& state)
+{
+    return state.hasInputs ? KELVANE_TEXT("kelvane::Launcher", "Add more\u2026")
+                           : KELVANE_TEXT("kelvane::Launcher", "Choose\u2026");
+}
 
 bool modToolsAllowed(const WindowState& state) { return state.installed && !state.playing && !state.addingMod; }
 

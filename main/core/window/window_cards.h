@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/window_text.h"
 #include "core/window/window_state.h"
 
 #include <cstdint>
@@ -69,7 +70,7 @@ std::string chooseLabel(const WindowState& state);
 bool modToolsAllowed(const WindowState& state);
 
 // The start-map picker's first entry, standing for no start map.
-inline constexpr std::string_view normalStart = "Game (normal start)";
+inline constexpr std::string_view normalStart = KELVANE_TEXT("kelvane::Launcher", "Game (normal start)");
 
 // Where a name's extension begins (its last "."), or the size of the name when it has none worth
 // keeping: a leading dot names a hidden file, and a long tail after the dot is no extension.

@@ -1,16 +1,18 @@
 #include "core/window/window_state.h"
 
+#include "core/text/window_text.h"
+
 namespace kelvane {
 
 Tinted statusRow(const WindowState& state)
 {
     if (state.running)
-        return { "Installing\u2026", Tone::Gold };
+        return { KELVANE_TEXT("kelvane::Launcher", "Installing\u2026"), Tone::Gold };
     if (state.playing)
-        return { "Playing", Tone::Green };
+        return { KELVANE_TEXT("kelvane::Launcher", "Playing"), Tone::Green };
     if (state.installed)
-        return { "Ready to play", Tone::Green };
-    return { "Not installed", Tone::Dim };
+        return { KELVANE_TEXT("kelvane::Launcher", "Ready to play"), Tone::Green };
+    return { KELVANE_TEXT("kelvane::Launcher", "Not installed"), Tone::Dim };
 }
 
 bool showsSetup(const WindowState& state) { return !state.installed || state.running || state.hasInputs; }
@@ -19,7 +21,10 @@ std::string updateOffer(std::string_view version) { return "Kelvane " + std::str
 
 bool updateAllowed(const WindowState& state) { return !state.running && !state.playing; }
 
-std::string updateHelp(const WindowState& state) { return state.playing ? "Quit the game first" : ""; }
+std::string updateHelp(const WindowState& state)
+{
+    return state.playing ? KELVANE_TEXT("kelvane::Launcher", "Quit the game first") : "";
+}
 
 EditionLabel editionLabel(std::string_view edition)
 {
@@ -29,13 +34,13 @@ EditionLabel editionLabel(std::string_view edition)
     std::string_view grade = last == std::string_view::npos ? std::string_view() : edition.substr(last + 2);
     EditionLabel label { std::string(name.empty() ? edition : name), {} };
     if (grade == "exact")
-        label.chip = { "verified", Tone::Green };
+        label.chip = { KELVANE_TEXT("kelvane::Launcher", "verified"), Tone::Green };
     else if (grade == "supported")
-        label.chip = { "supported", Tone::Gold };
+        label.chip = { KELVANE_TEXT("kelvane::Launcher", "supported"), Tone::Gold };
     else if (!grade.empty())
         label.chip = { std::string(grade), Tone::Amber };
     else
-        label.chip = { "unknown", Tone::Amber };
+        label.chip = { KELVANE_TEXT("kelvane::Launcher", "unknown"), Tone::Amber };
     return label;
 }
 

@@ -22,8 +22,16 @@ Menu {
         popup(button, 0, button.height + 4);
     }
 
+    // As wide as its longest entry needs, in whichever language.
+    readonly property real widestEntry: {
+        let widest = 0;
+        for (let index = 0; index < count; ++index)
+            widest = Math.max(widest, itemAt(index).implicitWidth);
+        return widest;
+    }
+
     padding: 5
-    implicitWidth: 260
+    implicitWidth: Math.max(260, widestEntry + leftPadding + rightPadding)
     // Kept inside the window, whichever side of it the button is on.
     margins: 8
     background: MenuPanel {

@@ -63,8 +63,16 @@ RowLayout {
         // How "More" had the focus, so that it has it back the same way, its mark shown if it was.
         property int openedBy: Qt.OtherFocusReason
 
+        // As wide as its longest entry needs, in whichever language.
+        readonly property real widestEntry: {
+            let widest = 0;
+            for (let index = 0; index < count; ++index)
+                widest = Math.max(widest, itemAt(index).implicitWidth);
+            return widest;
+        }
+
         padding: 5
-        implicitWidth: 250
+        implicitWidth: Math.max(250, widestEntry + leftPadding + rightPadding)
         background: MenuPanel {
         }
         // Closed without an entry that takes the focus elsewhere (a dialog), the menu leaves it on the
@@ -119,7 +127,8 @@ RowLayout {
             checked: entry.checked
             implicitHeight: Theme.entryHeight
             leftPadding: 10
-            rightPadding: 10
+            // A ticked entry keeps its text clear of the tick.
+            rightPadding: 10 + (checkable ? Theme.bodySize + Theme.symbolSpacing : 0)
             Accessible.name: text
             Accessible.onPressAction: choose()
             onTriggered: footer.launcher.chooseMenuEntry(entry.key)
@@ -142,7 +151,7 @@ RowLayout {
             }
             // A ticked entry shows its tick at the end, where it does not push the texts out of line.
             indicator: Symbol {
-                x: item.width - width - item.rightPadding
+                x: item.width - width - 10
                 anchors.verticalCenter: parent.verticalCenter
                 visible: item.checkable && item.checked
                 name: "checkmark"

@@ -72,6 +72,9 @@ ColumnLayout {
                 Layout.fillWidth: true
             }
             PlainLabel {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.Wrap
                 text: qsTr("Drop other game files here to reinstall")
                 color: Theme.dim
                 font.pixelSize: Theme.captionSize
@@ -115,7 +118,7 @@ ColumnLayout {
             text: qsTr("No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off.").replace(/ (\S+)$/, "\u00a0$1")
             color: Theme.dim
             font.pixelSize: Theme.noteSize
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             Accessible.name: qsTr("No mods yet. Put a mod's folder into the Mods folder; it shows up here to switch on and off.")
         }
         ModList {
@@ -187,8 +190,12 @@ ColumnLayout {
                 }
             }
         }
-        RowLayout {
+        // The buttons go on to a second line where a language's longer words need it.
+        Flow {
+            id: modButtons
+
             Layout.fillWidth: true
+            spacing: 5
 
             QuietButton {
                 id: openModsButton
@@ -216,13 +223,19 @@ ColumnLayout {
                 onClicked: installed.launcher.loadModsAside()
             }
             ModSetsButton {
+                id: modSetsButton
+
                 objectName: "modSets"
                 launcher: installed.launcher
             }
-            // The hint takes what room the buttons leave, right-aligned, on two lines where one is too short.
+            // The hint takes what room the buttons leave, right-aligned, on two lines where one is too short,
+            // and a line of its own where that room is too narrow for a word.
             PlainLabel {
                 objectName: "orderHint"
-                Layout.fillWidth: true
+                readonly property real room: modButtons.width - modSetsButton.x - modSetsButton.width - modButtons.spacing
+                width: room >= 90 ? room : modButtons.width
+                height: Math.max(implicitHeight, modSetsButton.height)
+                verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: Text.AlignRight
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2

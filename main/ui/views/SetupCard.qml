@@ -120,10 +120,11 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: card.launcher.phasesShown
 
-        Row {
+        Flow {
             id: phaseRow
 
-            // The phases spread over the line with the free space shared between them, at least 6 apart.
+            // The phases spread over the line with the free space shared between them, at least 6 apart, and
+            // go on to a second line where a language's longer words do not fit on one.
             readonly property real phasesWidth: {
                 let total = 0;
                 for (let index = 0; index < phaseGroups.count; ++index)

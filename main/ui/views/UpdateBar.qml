@@ -10,7 +10,8 @@ Rectangle {
     required property Launcher launcher
     readonly property updateDownload download: launcher.updateDownload
 
-    // One line high, two when the offer needs them (a packaged launcher's longer sentence beside its buttons).
+    // One line high, more when the offer needs them (a longer sentence or a language's longer words beside
+    // the buttons).
     implicitHeight: Math.max(44, offer.implicitHeight + 16)
     color: Theme.faded(Theme.gold, 0.08)
 
@@ -32,8 +33,6 @@ Rectangle {
             Layout.fillWidth: true
             text: bar.launcher.updateOffer
             wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
             font.weight: Font.Medium
         }
         PlainLabel {
