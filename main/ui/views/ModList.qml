@@ -33,6 +33,9 @@ ColumnLayout {
     }
     // The row the keyboard is on, if any.
     property ModRow focusedRow: null
+    // The height of a row's arrow, whose symbol it holds with 2 around it: a row makes its arrows only
+    // once its mod is switched on, and has the same height before.
+    readonly property real arrowHeight: arrowSymbol.implicitHeight + 4
 
     // Scrolls as little as makes the whole row visible.
     function reveal(row) {
@@ -113,6 +116,13 @@ ColumnLayout {
         }
     }
 
+    Symbol {
+        id: arrowSymbol
+
+        visible: false
+        name: "chevron.up"
+        font.pixelSize: Theme.bodySize + 3
+    }
     ModFilter {
         objectName: "modFilter"
         Layout.fillWidth: true
@@ -187,6 +197,7 @@ ColumnLayout {
                         accessibleDescription: place.model.accessibleDescription
                         moveUpName: place.model.moveUpName
                         moveDownName: place.model.moveDownName
+                        arrowHeight: list.arrowHeight
                         onSwitched: on => list.switchRow(modRow, on)
                         onStepRequested: (by, control) => list.step(modRow, by, control)
                     }
