@@ -123,14 +123,25 @@ ColumnLayout {
         name: "chevron.up"
         font.pixelSize: Theme.bodySize + 3
     }
-    ModFilter {
-        objectName: "modFilter"
+    // Made once the list is long enough to be filtered, then kept, so a field that had the keyboard hides
+    // rather than goes.
+    // qmllint disable unqualified
+    Loader {
         Layout.fillWidth: true
+        active: false
         visible: list.mods.filterOffered
-        text: list.mods.filter
-        onTextEdited: list.mods.filter = text
-        onCleared: list.mods.filter = ""
+        onVisibleChanged: if (visible)
+            active = true
+        Component.onCompleted: active = visible
+
+        sourceComponent: ModFilter {
+            objectName: "modFilter"
+            text: list.mods.filter
+            onTextEdited: list.mods.filter = text
+            onCleared: list.mods.filter = ""
+        }
     }
+    // qmllint enable unqualified
     Flickable {
         id: view
 
