@@ -179,13 +179,16 @@
         <translation>Leeren</translation>
     </message>
     <message>
-        <source>Progress</source>
-        <translation>Fortschritt</translation>
-    </message>
-    <message>
         <source>Supported: US 1.53 (exact) · UK 1.1 · Russian EA release. Game data is copied from your own copy; nothing of the game is included.</source>
         <extracomment>edition names such as US 1.53 stay as they are</extracomment>
         <translation>Unterstützt: US 1.53 (exakt) · UK 1.1 · russische EA-Ausgabe. Die Spieldaten werden aus deiner eigenen Kopie übernommen; vom Spiel selbst ist nichts enthalten.</translation>
+    </message>
+</context>
+<context>
+    <name>SetupPhases</name>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
     </message>
 </context>
 <context>

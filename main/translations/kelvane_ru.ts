@@ -179,13 +179,16 @@
         <translation>Очистить</translation>
     </message>
     <message>
-        <source>Progress</source>
-        <translation>Ход установки</translation>
-    </message>
-    <message>
         <source>Supported: US 1.53 (exact) · UK 1.1 · Russian EA release. Game data is copied from your own copy; nothing of the game is included.</source>
         <extracomment>edition names such as US 1.53 stay as they are</extracomment>
         <translation>Поддерживаются: US 1.53 (точно) · UK 1.1 · русское издание EA. Данные игры копируются с вашей собственной копии; самой игры в комплекте нет.</translation>
+    </message>
+</context>
+<context>
+    <name>SetupPhases</name>
+    <message>
+        <source>Progress</source>
+        <translation>Ход установки</translation>
     </message>
 </context>
 <context>

@@ -30,7 +30,8 @@ ColumnLayout {
         interval: 0
         onTriggered: {
             const now = installed.Window.activeFocusItem;
-            if (now === null || now === installed.Window.contentItem)
+            // Left on the window, or on the place the card is shown in, which keeps the focus of what it holds.
+            if (now === null || now === installed.Window.contentItem || now === installed.parent)
                 openModsButton.forceActiveFocus(reason);
         }
     }

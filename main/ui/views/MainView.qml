@@ -45,13 +45,19 @@ Rectangle {
             Layout.fillWidth: true
             launcher: view.launcher
         }
-        UpdateBar {
+        // Built only while a newer launcher is offered, as are the cards for the state the launcher is not
+        // in: what is not shown is not made. Qt 6.4's Loader cannot create a component bound to this file,
+        // so what they read of the view is not checked.
+        // qmllint disable unqualified
+        Loader {
             objectName: "updateBar"
             Layout.fillWidth: true
-            visible: view.launcher.hasNewer
-            launcher: view.launcher
+            active: view.launcher.hasNewer
+            visible: active
+            sourceComponent: UpdateBar {
+                launcher: view.launcher
+            }
         }
-
         ColumnLayout {
             id: body
 
@@ -62,22 +68,26 @@ Rectangle {
 
             // The card for the current state comes first: the setup card while launcher.setup holds,
             // the installed game otherwise.
-            SetupCard {
+            Loader {
                 objectName: "setupCard"
                 Layout.fillWidth: true
-                visible: view.launcher.setup
-                launcher: view.launcher
-                dropping: view.dropping
+                active: view.launcher.setup
+                visible: active
+                sourceComponent: SetupCard {
+                    launcher: view.launcher
+                    dropping: view.dropping
+                }
             }
-            InstalledCard {
+            Loader {
                 objectName: "installedCard"
                 Layout.fillWidth: true
-                visible: !view.launcher.setup
-                launcher: view.launcher
+                active: !view.launcher.setup
+                visible: active
+                sourceComponent: InstalledCard {
+                    launcher: view.launcher
+                }
             }
-            // Each message gets a banner of its own, closed. Qt 6.4's Loader cannot create a component
-            // bound to this file, so what the banners read of the view is not checked.
-            // qmllint disable unqualified
+            // Each message gets a banner of its own, closed.
             Loader {
                 objectName: "warningBanner"
                 Layout.fillWidth: true

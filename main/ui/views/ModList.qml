@@ -33,6 +33,9 @@ ColumnLayout {
     }
     // The row the keyboard is on, if any.
     property ModRow focusedRow: null
+    // The height of a row's arrow, whose symbol it holds with 2 around it: a row makes its arrows only
+    // once its mod is switched on, and has the same height before.
+    readonly property real arrowHeight: arrowSymbol.implicitHeight + 4
 
     // Scrolls as little as makes the whole row visible.
     function reveal(row) {
@@ -113,14 +116,32 @@ ColumnLayout {
         }
     }
 
-    ModFilter {
-        objectName: "modFilter"
-        Layout.fillWidth: true
-        visible: list.mods.filterOffered
-        text: list.mods.filter
-        onTextEdited: list.mods.filter = text
-        onCleared: list.mods.filter = ""
+    Symbol {
+        id: arrowSymbol
+
+        visible: false
+        name: "chevron.up"
+        font.pixelSize: Theme.bodySize + 3
     }
+    // Made once the list is long enough to be filtered, then kept, so a field that had the keyboard hides
+    // rather than goes.
+    // qmllint disable unqualified
+    Loader {
+        Layout.fillWidth: true
+        active: false
+        visible: list.mods.filterOffered
+        onVisibleChanged: if (visible)
+            active = true
+        Component.onCompleted: active = visible
+
+        sourceComponent: ModFilter {
+            objectName: "modFilter"
+            text: list.mods.filter
+            onTextEdited: list.mods.filter = text
+            onCleared: list.mods.filter = ""
+        }
+    }
+    // qmllint enable unqualified
     Flickable {
         id: view
 
@@ -187,6 +208,7 @@ ColumnLayout {
                         accessibleDescription: place.model.accessibleDescription
                         moveUpName: place.model.moveUpName
                         moveDownName: place.model.moveDownName
+                        arrowHeight: list.arrowHeight
                         onSwitched: on => list.switchRow(modRow, on)
                         onStepRequested: (by, control) => list.step(modRow, by, control)
                     }

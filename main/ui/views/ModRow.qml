@@ -28,6 +28,12 @@ Rectangle {
     property string accessibleDescription
     property string moveUpName
     property string moveDownName
+    // An arrow's height, which the row has whether or not it has made its arrows.
+    property real arrowHeight: 0
+    // The arrows, made the first time the mod is switched on and then kept: most mods of a long list are
+    // off, and an arrow that hides keeps handing on its focus as before.
+    property ArrowButton upArrow: null
+    property ArrowButton downArrow: null
 
     // The player flipped the switch; the list takes the change so the row stays where it was on screen.
     signal switched(bool on)
@@ -38,9 +44,9 @@ Rectangle {
     function focusedControl() {
         if (modSwitch.activeFocus)
             return "switch";
-        if (upArrow.activeFocus)
+        if (upArrow && upArrow.activeFocus)
             return "up";
-        if (downArrow.activeFocus)
+        if (downArrow && downArrow.activeFocus)
             return "down";
         return "";
     }
@@ -50,7 +56,7 @@ Rectangle {
     function takeFocus(control) {
         const wanted = control === "up" ? upArrow : control === "down" ? downArrow : modSwitch;
         for (const candidate of [wanted, modSwitch]) {
-            if (candidate.visible && candidate.enabled) {
+            if (candidate && candidate.visible && candidate.enabled) {
                 candidate.forceActiveFocus(Qt.TabFocusReason);
                 return true;
             }
@@ -69,9 +75,12 @@ Rectangle {
 
     objectName: "mod " + name
     // One height whatever the row shows, so switching a mod never moves what lies below the list.
-    implicitHeight: Math.max(modSwitch.implicitHeight, upArrow.implicitHeight, nameLabel.implicitHeight) + 10
+    implicitHeight: Math.max(modSwitch.implicitHeight, arrowHeight, nameLabel.implicitHeight) + 10
     radius: Theme.controlRadius
     color: on ? Theme.rowWash : "transparent"
+
+    onArrowsShownChanged: if (arrowsShown)
+        arrows.active = true
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name
@@ -142,7 +151,7 @@ Rectangle {
             // What the rest of the row takes beside the name.
             readonly property real missingWidth: row.missing ? missingLabel.implicitWidth + line.spacing : 0
             readonly property real overriddenWidth: row.overrideShown ? overriddenLabel.implicitWidth + line.spacing : 0
-            readonly property real arrowsWidth: row.arrowsShown ? upArrow.implicitWidth + downArrow.implicitWidth + 2 * line.spacing : 0
+            readonly property real arrowsWidth: row.arrowsShown ? arrows.implicitWidth + line.spacing : 0
 
             // As wide as the name, shortened only when the rest of the row leaves too little room.
             Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing - missingWidth - overriddenWidth - arrowsWidth - line.spacing)
@@ -193,31 +202,45 @@ Rectangle {
         Item {
             Layout.fillWidth: true
         }
-        ArrowButton {
-            id: upArrow
+        // qmllint disable unqualified
+        Loader {
+            id: arrows
 
-            objectName: "moveUp"
             visible: row.arrowsShown
-            text: row.moveUpName
-            symbol: "chevron.up"
-            dimmed: row.upDimmed
-            enabled: row.upEnabled
-            onEnabledChanged: row.handOn(this)
-            onVisibleChanged: row.handOn(this)
-            onClicked: row.mods.moveUp(row.index)
-        }
-        ArrowButton {
-            id: downArrow
+            active: false
+            Component.onCompleted: active = row.arrowsShown
 
-            objectName: "moveDown"
-            visible: row.arrowsShown
-            text: row.moveDownName
-            symbol: "chevron.down"
-            dimmed: row.downDimmed
-            enabled: row.downEnabled
-            onEnabledChanged: row.handOn(this)
-            onVisibleChanged: row.handOn(this)
-            onClicked: row.mods.moveDown(row.index)
+            sourceComponent: Row {
+                spacing: line.spacing
+
+                ArrowButton {
+                    id: up
+
+                    objectName: "moveUp"
+                    text: row.moveUpName
+                    symbol: "chevron.up"
+                    dimmed: row.upDimmed
+                    enabled: row.upEnabled
+                    onEnabledChanged: row.handOn(this)
+                    onVisibleChanged: row.handOn(this)
+                    onClicked: row.mods.moveUp(row.index)
+                    Component.onCompleted: row.upArrow = up
+                }
+                ArrowButton {
+                    id: down
+
+                    objectName: "moveDown"
+                    text: row.moveDownName
+                    symbol: "chevron.down"
+                    dimmed: row.downDimmed
+                    enabled: row.downEnabled
+                    onEnabledChanged: row.handOn(this)
+                    onVisibleChanged: row.handOn(this)
+                    onClicked: row.mods.moveDown(row.index)
+                    Component.onCompleted: row.downArrow = down
+                }
+            }
         }
+        // qmllint enable unqualified
     }
 }

@@ -115,65 +115,21 @@ ColumnLayout {
         }
     }
 
-    Card {
+    // Made when a setup is first followed, then kept for the next one.
+    Loader {
+        id: phasesPlace
+
         objectName: "phases"
         Layout.fillWidth: true
         visible: card.launcher.phasesShown
+        onVisibleChanged: build()
+        Component.onCompleted: build()
 
-        Flow {
-            id: phaseRow
-
-            // The phases spread over the line with the free space shared between them, at least 6 apart, and
-            // go on to a second line where a language's longer words do not fit on one.
-            readonly property real phasesWidth: {
-                let total = 0;
-                for (let index = 0; index < phaseGroups.count; ++index)
-                    total += phaseGroups.itemAt(index) ? phaseGroups.itemAt(index).implicitWidth : 0;
-                return total;
-            }
-
-            Layout.fillWidth: true
-            spacing: Math.max(Theme.symbolSpacing, (width - phasesWidth) / Math.max(1, phaseGroups.count - 1))
-
-            Repeater {
-                id: phaseGroups
-
-                model: card.launcher.phases
-
-                delegate: Row {
-                    id: phase
-
-                    required property phaseRow modelData
-                    required property int index
-
-                    objectName: "phase" + index
-                    spacing: Theme.symbolSpacing
-
-                    Symbol {
-                        objectName: "phaseSymbol"
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: phase.modelData.symbol
-                        color: Theme.toned(phase.modelData.symbolTone)
-                        font.pixelSize: Theme.bodySize
-                    }
-                    PlainLabel {
-                        objectName: "phaseText"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: phase.modelData.text
-                        color: Theme.toned(phase.modelData.textTone)
-                        font.pixelSize: Theme.noteSize
-                        // The four phases share one line; wide desktop fonts are drawn a little tighter.
-                        font.letterSpacing: -0.25
-                    }
-                }
-            }
-        }
-        GoldProgressBar {
-            objectName: "progress"
-            Layout.fillWidth: true
-            visible: card.launcher.progressShown
-            value: card.launcher.shownProgress
-            Accessible.name: qsTr("Progress")
+        function build() {
+            if (visible && !item)
+                setSource("SetupPhases.qml", {
+                        "launcher": card.launcher
+                    });
         }
     }
 
