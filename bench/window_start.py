@@ -12,6 +12,8 @@ import tempfile
 import threading
 
 rounds, build, against = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+# Each language of BENCH_LANGUAGES (e.g. "ru,de") adds the launcher's cases with that translation loaded.
+languages = [language for language in os.environ.get("BENCH_LANGUAGES", "").split(",") if language]
 LAUNCHER = "Kelvane Launcher.app/Contents/Linux/Launcher"
 MODS, FILES_PER_MOD = 50, 200
 IDLE_EVERY = 4
@@ -96,7 +98,10 @@ def main():
                 "fresh": os.path.join(build, LAUNCHER), "mods": os.path.join(build, LAUNCHER)}
     if against:
         programs["base-fresh"] = programs["base-mods"] = os.path.join(against, LAUNCHER)
+    for language in languages:
+        programs[f"fresh.{language}"] = programs[f"mods.{language}"] = os.path.join(build, LAUNCHER)
     homes = {"mods": os.path.join(work, "mods-home"), "base-mods": os.path.join(work, "base-mods-home")}
+    homes.update({f"mods.{language}": os.path.join(work, f"mods-{language}-home") for language in languages})
     for home in homes.values():
         installed_home(home)
     cases = [f"{name}-{renderer}" for name in programs for renderer in ("sw", "gl")]
@@ -120,6 +125,9 @@ def main():
                                "KELVANE_RELEASES_URL": feed}
                 if renderer == "sw":
                     environment["QT_QUICK_BACKEND"] = "software"
+                if "." in name:
+                    language = name.split(".")[1]
+                    environment.update({"LANGUAGE": language, "LANG": f"{language}_{language.upper()}.UTF-8"})
                 timing = ["-d", "2", "-i", "5"] if idle else ["-d", "0.5", "-i", "0.01"]
                 line = subprocess.run([wait, "-l", case, "-x", str(xvfb.pid), *timing, "--", programs[name]],
                                       env=environment, capture_output=True, text=True).stdout
@@ -135,6 +143,16 @@ def main():
             process.wait()
         shutil.rmtree(work, ignore_errors=True)
     report(runs)
+
+
+def english(case):
+    name, renderer = case.rsplit("-", 1)
+    return f"{name.split('.')[0]}-{renderer}" if "." in name else ""
+
+
+def idle_rss(runs, case):
+    idle = [int(run["rss_kb"]) for run in runs.get(case, []) if run["idle"] and "rss_kb" in run]
+    return statistics.median(idle) if idle else None
 
 
 def report(runs):
@@ -153,25 +171,28 @@ def report(runs):
             text = f"  {case:16} {middle:6.1f} [{low:.1f}–{high:.1f}]"
             if ratios and not case.startswith("bare"):
                 text += " ×bare %.2f [%.2f–%.2f]" % quartiles(ratios)
-            base = first("base-" + case) if "base-" + case in runs else {}
-            paired = [times[r] / base[r] for r in times if r in base]
-            if paired:
-                text += " ×base %.2f [%.2f–%.2f]" % quartiles(paired)
+            for label, other in (("base", "base-" + case), ("en", english(case))):
+                base = first(other) if other in runs else {}
+                paired = [times[r] / base[r] for r in times if r in base]
+                if paired:
+                    text += f" ×{label} " + "%.2f [%.2f–%.2f]" % quartiles(paired)
             cut = sum(run["full_ms"] != run["frame_ms"] for run in runs[case])
             resized = sum(int(run["resizes_after_map"]) > 0 for run in runs[case])
             sizes = sorted({run["size"] for run in runs[case]})
             text += f"  first frame not whole {cut}/{len(runs[case])}, resized after map {resized}, {'/'.join(sizes)}"
             print(text)
     print("idle, 2 s after the first frame (median of the idle rounds): RSS MB, ×bare-sw, CPU ms over 5 s")
-    bare_rss = [int(run["rss_kb"]) for run in runs["bare-sw"] if run["idle"]]
+    bare_rss = idle_rss(runs, "bare-sw")
     for case in runs:
         idle = [run for run in runs[case] if run["idle"] and "rss_kb" in run]
         if not idle:
             continue
-        rss = statistics.median(int(run["rss_kb"]) for run in idle)
+        rss = idle_rss(runs, case)
         cpu = statistics.median(float(run["idle_cpu_ms"]) for run in idle)
-        ratio = f" ×{rss / statistics.median(bare_rss):.2f}" if bare_rss and case.endswith("sw") else ""
-        print(f"  {case:16} {rss / 1024:6.1f}{ratio:7} {cpu:6.1f}")
+        ratio = f" ×{rss / bare_rss:.2f}" if bare_rss and case.endswith("sw") else ""
+        english_rss = idle_rss(runs, english(case))
+        versus = f"  ×en {rss / english_rss:.3f}" if english_rss else ""
+        print(f"  {case:16} {rss / 1024:6.1f}{ratio:7} {cpu:6.1f}{versus}")
 
 
 main()
