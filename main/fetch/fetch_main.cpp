@@ -3,9 +3,11 @@
 #include "fetch/fetch_records.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -65,6 +67,12 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     if (argc != 3)
         return 2;
+    // Qt Network's reasons read in the window's language, inside the window's own sentences.
+    QTranslator qtTexts;
+    QString language = qEnvironmentVariable("KELVANE_WINDOW_LANGUAGE");
+    if (!language.isEmpty()
+        && qtTexts.load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QSocketNotifier window(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&window, &QSocketNotifier::activated, [] {
         char ignored[64];

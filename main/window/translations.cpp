@@ -35,6 +35,7 @@ QString install(const QString& name, const QString& directory)
 QString installTranslations(const std::filesystem::path& folder, const QStringList& languages)
 {
     QString directory = QString::fromStdString(folder.string());
+    qunsetenv(languageVariable);
     for (const QString& language : languages) {
         if (isSourceLanguage(language))
             break;
@@ -43,6 +44,8 @@ QString installTranslations(const std::filesystem::path& folder, const QStringLi
             continue;
         // Qt's texts are a nicety: without them its buttons stay English beside ours.
         install(QStringLiteral("qtbase_") + fileSuffix(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        // The fetch helper's reasons are Qt Network's texts, shown in the window's sentences.
+        qputenv(languageVariable, fileSuffix(language).toUtf8());
         QLocale wanted(language);
         if (wanted.language() != QLocale::C && QLocale().language() != wanted.language())
             QLocale::setDefault(wanted);

@@ -14,7 +14,10 @@ namespace kelvane {
 // translation after it. A missing or damaged file counts as no translation for that language, silently;
 // with none left the window stays English, the language of its source texts, with kelvane_en.qm for the
 // English forms of the texts that count things. Returns the language chosen as its file names it ("ru",
-// "de"), or an empty string for English. Needs the application.
+// "de"), or an empty string for English. The language goes to the programs the window starts in
+// KELVANE_WINDOW_LANGUAGE, unset for English. Needs the application.
+inline constexpr char languageVariable[] = "KELVANE_WINDOW_LANGUAGE";
+
 QString installTranslations(
     const std::filesystem::path& folder, const QStringList& languages = QLocale::system().uiLanguages());
 

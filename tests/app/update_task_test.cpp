@@ -1,9 +1,11 @@
+#include "app/http_transport.h"
 #include "app/update_task.h"
 #include "app_fixture.h"
 #include "http_server.h"
 #include "recording_services.h"
 
 #include <QProcess>
+#include <QTcpServer>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -144,6 +146,34 @@ private slots:
             (QStringList { "FetchingSignature", "Downloading", "Idle",
                 "finished:Download failed: the transfer stopped unexpectedly" }));
         QVERIFY(downloads().empty());
+    }
+
+    // The helper's reasons are Qt Network's texts, in the language the window speaks around them.
+    void theHelpersReasonsSpeakTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("english") << QByteArray() << "Connection refused";
+        QTest::newRow("russian") << QByteArray("ru") << "Отказано в соединении";
+        QTest::newRow("german") << QByteArray("de") << "Verbindung verweigert";
+    }
+
+    void theHelpersReasonsSpeakTheWindowsLanguage()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, reason);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        QUrl location(QStringLiteral("http://127.0.0.1:%1/feed").arg(closed.serverPort()));
+        closed.close();
+        qputenv("KELVANE_WINDOW_LANGUAGE", language);
+        HttpTransport transport;
+        std::optional<std::optional<QString>> answered;
+        transport.read(
+            location, [&answered](const QByteArray&, std::optional<QString> failure) { answered = failure; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered.has_value(), 10000);
+        qunsetenv("KELVANE_WINDOW_LANGUAGE");
+        QCOMPARE(*answered, std::optional("Download failed: " + reason));
     }
 
     // A launcher that goes away mid-transfer leaves no helper running behind it.

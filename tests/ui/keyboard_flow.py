@@ -381,7 +381,8 @@ def main():
     try:
         with session(launcher, [copy], home, f"http://127.0.0.1:{server.server_port}/feed") as (environment, window):
             app = application()
-            deadline = time.monotonic() + 30
+            # A loaded machine can take most of a minute to start the window and its accessibility bridge.
+            deadline = time.monotonic() + 90
             while app is None and time.monotonic() < deadline:
                 time.sleep(0.2)
                 app = application()
