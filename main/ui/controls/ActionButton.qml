@@ -51,8 +51,9 @@ Button {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: control.text
-            visible: control.display !== AbstractButton.IconOnly && control.text !== ""
+            // An icon-only button's text is only its name: not laid out, since a mod row's arrows are many.
+            text: control.display !== AbstractButton.IconOnly ? control.text : ""
+            visible: text !== ""
             font: control.font
             color: control.labelColour
             textFormat: Text.PlainText

@@ -165,7 +165,8 @@ Rectangle {
 
             objectName: "folderMissing"
             visible: row.missing
-            text: qsTr("folder missing")
+            // Laid out only where it shows: most rows of a long list have their folder.
+            text: row.missing ? qsTr("folder missing") : ""
             color: Theme.amber
             font.pixelSize: Theme.captionSize
         }
