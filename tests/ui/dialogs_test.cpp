@@ -34,7 +34,12 @@ void openWindow(WindowFixture& fixture)
 
 QObject* layer(const WindowFixture& fixture) { return fixture.window->mainView()->findChild<QObject*>("dialogLayer"); }
 
-bool panelOpen(const WindowFixture& fixture) { return layer(fixture)->property("opened").toBool(); }
+// A layer not made yet has no panel open: it is made when the first panel is asked for.
+bool panelOpen(const WindowFixture& fixture)
+{
+    QObject* shown = layer(fixture);
+    return shown && shown->property("opened").toBool();
+}
 
 QQuickItem* panelContent(const WindowFixture& fixture)
 {

@@ -140,9 +140,11 @@ void openMenu(WindowFixture& fixture, const char* button)
     QTRY_VERIFY(fixture.window->activeFocusItem() != opener);
 }
 
+// A layer not made yet has no panel open: it is made when the first panel is asked for.
 bool panelOpen(const WindowFixture& fixture)
 {
-    return fixture.window->mainView()->findChild<QObject*>("dialogLayer")->property("opened").toBool();
+    QObject* shown = fixture.window->mainView()->findChild<QObject*>("dialogLayer");
+    return shown && shown->property("opened").toBool();
 }
 
 // Three mods switched on and ordered, one overriding another's files, one with a map to start on, and a

@@ -23,6 +23,13 @@ void serveRelease(WindowFixture& fixture, const QString& version, const QString&
 
 QObject* layer(const WindowFixture& fixture) { return fixture.window->mainView()->findChild<QObject*>("dialogLayer"); }
 
+// A layer not made yet has no panel open: it is made when the first panel is asked for.
+bool panelOpen(const WindowFixture& fixture)
+{
+    QObject* shown = layer(fixture);
+    return shown && shown->property("opened").toBool();
+}
+
 QQuickItem* panelItem(const WindowFixture& fixture, const char* name)
 {
     return child(layer(fixture)->property("contentItem").value<QQuickItem*>(), name);
@@ -115,7 +122,7 @@ private slots:
         fixture.launcher->checkForUpdate(false);
         QTRY_VERIFY(fixture.launcher->newer());
         pressNode(accessibleNode(fixture.window.get(), QAccessible::Button, "What's New"));
-        QTRY_VERIFY(layer(fixture)->property("opened").toBool());
+        QTRY_VERIFY(panelOpen(fixture));
         QQuickItem* notes = panelItem(fixture, "panelNotes");
         QVERIFY(shown(notes));
         const QString html = fixture.desktop->dialogs().panel().notes;
@@ -146,7 +153,7 @@ private slots:
         QCOMPARE(skip->text(QAccessible::Name), QStringLiteral("Skip This Version"));
         QCOMPARE(skip->role(), QAccessible::Button);
         skip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(!layer(fixture)->property("opened").toBool());
+        QTRY_VERIFY(!panelOpen(fixture));
         QVERIFY(!fixture.launcher->newer());
         QVERIFY(readText(settingsFile()).find("2.2.0") != std::string::npos);
     }

@@ -140,11 +140,30 @@ Rectangle {
         }
     }
 
-    DialogLayer {
-        objectName: "dialogLayer"
-        dialogs: view.dialogs
+    // The panels' layer is made the first time the launcher asks a question, then kept: most starts ask
+    // none.
+    // qmllint disable unqualified
+    Loader {
+        id: panels
+
+        active: false
+        Component.onCompleted: active = view.dialogs !== null && view.dialogs.panel.shown
+
+        sourceComponent: DialogLayer {
+            objectName: "dialogLayer"
+            dialogs: view.dialogs
+        }
+
+        Connections {
+            target: view.dialogs
+
+            function onPanelChanged() {
+                panels.active = true;
+            }
+        }
     }
 
+    // qmllint enable unqualified
     DropArea {
         // Beneath the content, so a drop area there (the Mods card's) takes its own drops first.
         z: -1
