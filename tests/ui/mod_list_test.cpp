@@ -228,8 +228,10 @@ private slots:
         WindowFixture fixture;
         fixture.open();
         QTRY_VERIFY(modRow(fixture, numbered(199)));
-        // Rows past the first screenfuls are built between frames, soon after the first.
+        // Rows past the first screenful are built between frames, soon after the first; a place whose row is
+        // still being built has no list item yet.
         QTRY_COMPARE(accessibleLists(fixture).first()->childCount(), 200);
+        QTRY_COMPARE(accessibleRows(fixture).size(), 200);
         QCOMPARE(accessibleRows(fixture).at(41), QStringLiteral("Mod 041 (42 of 200)"));
 
         QQuickItem* view = fixture.item("modRows");
