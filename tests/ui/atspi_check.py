@@ -29,8 +29,11 @@ UNVERIFIABLE = "This update can't be verified automatically. Download it from th
 
 
 class Feed(http.server.BaseHTTPRequestHandler):
+    # What the feed answers; a check may change it between two windows.
+    body = "[]"
+
     def do_GET(self):
-        body = FEED.encode()
+        body = Feed.body.encode()
         self.send_response(200)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
@@ -38,6 +41,18 @@ class Feed(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+
+@contextlib.contextmanager
+def feed_served(body):
+    """A release feed on 127.0.0.1 answering `body`; yields its URL."""
+    Feed.body = body
+    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        yield f"http://127.0.0.1:{server.server_port}/feed"
+    finally:
+        server.shutdown()
 
 
 def nodes(node):
@@ -113,11 +128,8 @@ def launched(launcher, arguments, home, **settings):
 
 def main():
     launcher = sys.argv[1]
-    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
     home = tempfile.mkdtemp(prefix="kelvane-atspi-")
-    feed = f"http://127.0.0.1:{server.server_port}/feed"
-    try:
+    with feed_served(FEED) as feed:
         with launched(launcher, [], home, KELVANE_RELEASES_URL=feed) as environment:
             app = wait_for("the application Kelvane Launcher", application)
             wait_for("the status line", lambda: named(app, Atspi.Role.STATUS_BAR, "Not installed"))
@@ -133,8 +145,6 @@ def main():
             act(more, "Press")
             wait_for("the open expander", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Show less"))
             print(f"window {frame.get_name()!r}: clicked Update, opened the banner, found Show less")
-    finally:
-        server.shutdown()
     print("1 passed, 0 failed")
 
 

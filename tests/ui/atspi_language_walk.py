@@ -10,16 +10,14 @@ Fails on any English word there, English being a word of the sources' texts that
 translations never use ("Mods" is German too). What stays as it is in every language is let through: the
 game's name, "Kelvane", mod names, paths, edition names and version numbers.
 """
-import http.server
 import json
 import os
 import re
 import sys
 import tempfile
-import threading
 import xml.etree.ElementTree as ElementTree
 
-from atspi_check import Atspi, act, application, launched, nodes, wait_for
+from atspi_check import Atspi, Feed, act, application, feed_served, launched, nodes, wait_for
 
 RELEASE = "99.0.0"
 FEED = json.dumps([{"tag_name": f"v{RELEASE}", "html_url": f"https://example.org/releases/{RELEASE}",
@@ -30,20 +28,6 @@ KEPT = ["Tamsin Vale and the Sunken Crown", "Tamsin Vale and the Hollow Crown", 
 # Edition names ("US 1.53", "RU EA"), versions, paths and file names.
 KEPT_PATTERN = re.compile(r"\b(?:US|UK|RU)\b(?: EA)?|\bv?\d+(?:\.\d+)+\b|\S*/\S*|\S+\.\w{2,4}\b")
 WORD = re.compile(r"[A-Za-z][A-Za-z']+")
-
-
-class Feed(http.server.BaseHTTPRequestHandler):
-    offering = False
-
-    def do_GET(self):
-        body = (FEED if Feed.offering else "[]").encode()
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
 
 
 def vocabulary(ts_file):
@@ -114,19 +98,17 @@ def install_with_mods(home):
 def main():
     launcher, language, locale, translations = sys.argv[1:5]
     english, translated = vocabulary(os.path.join(translations, f"kelvane_{language}.ts"))
-    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    settings = dict(KELVANE_RELEASES_URL=f"http://127.0.0.1:{server.server_port}/feed", KELVANE_STANDIN_SECONDS="60",
-                    LANGUAGE=language, LANG=locale, LC_ALL="", LC_MESSAGES="")
     found = []
-    try:
+    with feed_served("[]") as feed:
+        settings = dict(KELVANE_RELEASES_URL=feed, KELVANE_STANDIN_SECONDS="60",
+                        LANGUAGE=language, LANG=locale, LC_ALL="", LC_MESSAGES="")
         with launched(launcher, [], tempfile.mkdtemp(prefix="kelvane-language-"), **settings):
             app = wait_for("the application Kelvane Launcher", application, 90)
             wait_for("the status line", lambda: shown(app, Atspi.Role.STATUS_BAR, bool))
             wait_for("the Install button", lambda: shown(app, Atspi.Role.PUSH_BUTTON, either(translated, "Install")))
             found += walk(app, "fresh", english)
 
-        Feed.offering = True
+        Feed.body = FEED
         home = tempfile.mkdtemp(prefix="kelvane-language-")
         install_with_mods(home)
         with launched(launcher, [], home, **settings):
@@ -138,8 +120,6 @@ def main():
             act(play, "Press")
             wait_for("the game being played", lambda: shown(app, Atspi.Role.STATUS_BAR, either(translated, "Playing")))
             found += walk(app, "playing", english)
-    finally:
-        server.shutdown()
     for line in found:
         print(f"FAIL: {line}")
     if found:

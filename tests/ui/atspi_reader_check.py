@@ -13,11 +13,8 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
-from atspi_check import Atspi, Feed, UNVERIFIABLE, act, application, launched, named, nodes, wait_for
-import http.server
-import threading
+from atspi_check import FEED, Atspi, UNVERIFIABLE, act, application, launched, feed_served, named, nodes, wait_for
 
 from gi.repository import GLib  # noqa: E402
 
@@ -132,14 +129,9 @@ def places_at_twice_the_scale(launcher, feed):
 
 def main():
     launcher = sys.argv[1]
-    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    feed = f"http://127.0.0.1:{server.server_port}/feed"
-    try:
+    with feed_served(FEED) as feed:
         roles_names_and_announcements(launcher, feed)
         places_at_twice_the_scale(launcher, feed)
-    finally:
-        server.shutdown()
     print("2 passed, 0 failed")
 
 

@@ -11,16 +11,14 @@ timeout, and a failure names its step. With --keep-going a failed step is report
 to show every step that fails rather than the first.
 """
 import contextlib
-import http.server
 import os
 import re
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from atspi_check import Atspi, application, nodes
+from atspi_check import Atspi, application, feed_served, nodes
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MODS = ("Bright Lanterns", "Deep Roads")
@@ -37,17 +35,6 @@ DIALOGS = (
 
 class Failed(Exception):
     pass
-
-
-class Feed(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Length", "2")
-        self.end_headers()
-        self.wfile.write(b"[]")
-
-    def log_message(self, *args):
-        pass
 
 
 def wait_until(what, find, seconds=30):
@@ -371,15 +358,13 @@ def steps(player, home, copy, window):
 def main():
     launcher = sys.argv[1]
     keep_going = "--keep-going" in sys.argv[2:]
-    server = http.server.HTTPServer(("127.0.0.1", 0), Feed)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
     home = tempfile.mkdtemp(prefix="kelvane-keyboard-")
     copy = os.path.join(home, "copies", "Sample Game")
     subprocess.run([os.path.join(SOURCE, "scripts", "make-sample-game"), copy, "--edition", "US 1.53: exact"],
                    check=True)
     passed, failed = 0, []
     try:
-        with session(launcher, [copy], home, f"http://127.0.0.1:{server.server_port}/feed") as (environment, window):
+        with feed_served("[]") as feed, session(launcher, [copy], home, feed) as (environment, window):
             app = application()
             # A loaded machine can take most of a minute to start the window and its accessibility bridge.
             deadline = time.monotonic() + 90
@@ -407,7 +392,6 @@ def main():
                         print(f"FAIL: after step '{name}': {lost}")
                         break
     finally:
-        server.shutdown()
         subprocess.run(["rm", "-rf", home])
     print(f"{passed} passed, {len(failed)} failed")
     sys.exit(1 if failed else 0)

@@ -181,15 +181,7 @@ void installWithBindings()
 void offerSignedRelease(WindowFixture& fixture)
 {
     fixture.feed.serve("/Launcher.zip.sig", HttpServer::Route { 200, {}, HttpServer::Behaviour::NeverAnswer });
-    fixture.feed.serve("/feed", 200,
-        QStringLiteral("[{\"tag_name\": \"v2.2.0\", \"html_url\": \"https://example.org/releases/2.2.0\", "
-                       "\"body\": \"Faster starts and a fix for the mod list.\", "
-                       "\"assets\": [{\"name\": \"Launcher-2.2.0.zip\", \"browser_download_url\": \"%1\"}, "
-                       "{\"name\": \"Launcher-2.2.0.zip.sig\", \"browser_download_url\": \"%2\"}]}]")
-            .arg(fixture.feed.url("/Launcher.zip").toString(), fixture.feed.url("/Launcher.zip.sig").toString())
-            .toUtf8());
-    fixture.launcher->checkForUpdate(false);
-    QTRY_VERIFY(fixture.launcher->newer().has_value());
+    fixture.offerRelease("2.2.0", "Faster starts and a fix for the mod list.", true);
     QTRY_VERIFY(fixture.item("updateBar")->isVisible());
 }
 

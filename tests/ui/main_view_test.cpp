@@ -154,13 +154,7 @@ private slots:
         QVERIFY(!bar->isVisible());
         int before = fixture.window->height();
 
-        fixture.feed.serve("/feed", 200,
-            QStringLiteral("[{\"tag_name\": \"v2.2.0\", \"html_url\": \"https://example.org/releases/2.2.0\", "
-                           "\"assets\": [{\"name\": \"Launcher-2.2.0.zip\", \"browser_download_url\": \"%1\"}, "
-                           "{\"name\": \"Launcher-2.2.0.zip.sig\", \"browser_download_url\": \"%2\"}]}]")
-                .arg(fixture.feed.url("/Launcher.zip").toString(), fixture.feed.url("/Launcher.zip.sig").toString())
-                .toUtf8());
-        fixture.launcher->checkForUpdate(false);
+        fixture.offerRelease("2.2.0", {}, true);
         QTRY_VERIFY(bar->isVisible());
         QTRY_COMPARE(fixture.window->height(), before + 44);
         QCOMPARE(

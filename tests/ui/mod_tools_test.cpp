@@ -57,14 +57,7 @@ void serveSlowRelease(WindowFixture& fixture, bool sized)
     fixture.feed.serve("/Launcher.zip.sig", 200, "not a signature");
     fixture.feed.serve(
         "/Launcher.zip", HttpServer::Route { 200, QByteArray(16 << 20, 'x'), HttpServer::Behaviour::Trickle, sized });
-    fixture.feed.serve("/feed", 200,
-        QStringLiteral("[{\"tag_name\": \"v2.2.0\", \"html_url\": \"https://example.org/releases/2.2.0\", "
-                       "\"assets\": [{\"name\": \"Launcher-2.2.0.zip\", \"browser_download_url\": \"%1\"}, "
-                       "{\"name\": \"Launcher-2.2.0.zip.sig\", \"browser_download_url\": \"%2\"}]}]")
-            .arg(fixture.feed.url("/Launcher.zip").toString(), fixture.feed.url("/Launcher.zip.sig").toString())
-            .toUtf8());
-    fixture.launcher->checkForUpdate(false);
-    QTRY_VERIFY(fixture.launcher->newer().has_value());
+    fixture.offerRelease("2.2.0", {}, true);
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "core/game/locations.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -19,6 +23,15 @@ void collect(QAccessibleInterface* node, QList<AccessibleNode>& nodes)
         node->state() };
     for (int index = 0; index < node->childCount(); ++index)
         collect(node->child(index), nodes);
+}
+
+bool stillBuilding(const QQuickItem* item)
+{
+    constexpr int loading = 2;
+    if (item->inherits("QQuickLoader") && item->property("status").toInt() == loading)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), stillBuilding);
 }
 
 } // namespace
@@ -93,6 +106,9 @@ QImage WindowFixture::grab() const
 
 QImage grabLogical(QQuickWindow* window)
 {
+    // What is built between frames is finished after a frame is drawn and laid out only in the next, so a
+    // picture taken meanwhile, and what a test reads beside it, would show it half laid out.
+    QTest::qWaitFor([window] { return !stillBuilding(window->contentItem()); }, 10000);
     QImage picture = window->grabWindow();
     picture.setDevicePixelRatio(window->devicePixelRatio());
     return picture;
@@ -107,12 +123,24 @@ void WindowFixture::screenshot(const QString& name) const
     QVERIFY(picture.save(folder + "/" + name + suffix + ".png"));
 }
 
-void WindowFixture::offerRelease(const QString& version)
+void WindowFixture::serveRelease(const QString& version, const QString& notes, bool packaged)
 {
-    feed.serve("/feed", 200,
-        QStringLiteral(R"([{"tag_name": "v%1", "html_url": "https://example.org/releases/%1", "assets": []}])")
-            .arg(version)
-            .toUtf8());
+    QJsonArray assets;
+    if (packaged)
+        assets = QJsonArray { QJsonObject { { "name", "Launcher-" + version + ".zip" },
+                                  { "browser_download_url", feed.url("/Launcher.zip").toString() } },
+            QJsonObject { { "name", "Launcher-" + version + ".zip.sig" },
+                { "browser_download_url", feed.url("/Launcher.zip.sig").toString() } } };
+    QJsonObject release { { "tag_name", "v" + version }, { "html_url", "https://example.org/releases/" + version },
+        { "assets", assets } };
+    if (!notes.isEmpty())
+        release.insert("body", notes);
+    feed.serve("/feed", 200, QJsonDocument(QJsonArray { release }).toJson());
+}
+
+void WindowFixture::offerRelease(const QString& version, const QString& notes, bool packaged)
+{
+    serveRelease(version, notes, packaged);
     launcher->checkForUpdate(false);
     QTRY_VERIFY(launcher->newer().has_value());
 }

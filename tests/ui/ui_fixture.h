@@ -54,8 +54,11 @@ public:
     // Writes the window's picture as screenshots/<name>.png in the build folder; a name per state, with
     // "@2x" added when the test runs at twice the scale.
     void screenshot(const QString& name) const;
-    // Serves a feed offering the release, checks and waits until the window offers it.
-    void offerRelease(const QString& version);
+    // Serves a feed offering the release with its notes; a packaged one lists its package and signature at
+    // /Launcher.zip and /Launcher.zip.sig of the same server, which the test serves as it needs.
+    void serveRelease(const QString& version, const QString& notes = {}, bool packaged = false);
+    // Serves the release, checks and waits until the launcher knows of it.
+    void offerRelease(const QString& version, const QString& notes = {}, bool packaged = false);
     // Makes the setup tool or the engine a script that stays running until the test ends.
     void blockingSibling(const char* name);
     // Stops what blockingSibling started.

@@ -11,16 +11,6 @@ namespace {
 
 std::filesystem::path settingsFile() { return testHome().path() / ".config" / "Kelvane" / "Launcher.conf"; }
 
-// A feed offering one release whose notes are body (a JSON string's contents).
-void serveRelease(WindowFixture& fixture, const QString& version, const QString& body = QString())
-{
-    fixture.feed.serve("/feed", 200,
-        QStringLiteral("[{\"tag_name\": \"v%1\", \"html_url\": \"https://example.org/releases/%1\", "
-                       "\"assets\": [], \"body\": \"%2\"}]")
-            .arg(version, body)
-            .toUtf8());
-}
-
 QObject* layer(const WindowFixture& fixture) { return fixture.window->mainView()->findChild<QObject*>("dialogLayer"); }
 
 // A layer not made yet has no panel open: it is made when the first panel is asked for.
@@ -62,7 +52,7 @@ private slots:
         {
             // A later start: the skipped release stays away, though the feed was asked.
             WindowFixture fixture;
-            serveRelease(fixture, "2.2.0");
+            fixture.serveRelease("2.2.0");
             fixture.open();
             QTest::qWait(200);
             QVERIFY(!fixture.launcher->newer());
@@ -72,7 +62,7 @@ private slots:
         }
         {
             WindowFixture fixture;
-            serveRelease(fixture, "2.3.0");
+            fixture.serveRelease("2.3.0");
             fixture.open();
             QTRY_VERIFY(fixture.item("updateBar")->isVisible());
             QCOMPARE(
@@ -83,7 +73,7 @@ private slots:
     void automaticChecksOffAskNothingUntilTheUserDoes()
     {
         WindowFixture fixture;
-        serveRelease(fixture, "2.2.0");
+        fixture.serveRelease("2.2.0");
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
         QCOMPARE(fixture.launcher->menuEntries()[7].checked, true);
         fixture.launcher->chooseMenuEntry("automaticChecks");
@@ -114,10 +104,10 @@ private slots:
         fixture.open();
         const QString image = fixture.feed.url("/image.png").toString();
         const QString raw = fixture.feed.url("/raw.png").toString();
-        serveRelease(fixture, "2.2.0",
-            QStringLiteral("## Faster starts\\n\\n- *Mods* load **twice** as fast\\n- `Mods.ini` is kept\\n\\n"
-                           "[Release page](https://example.org/r) and [a file](file:///etc/passwd)\\n\\n"
-                           "![shot](%1) <img src=\\\"%2\\\">")
+        fixture.serveRelease("2.2.0",
+            QStringLiteral("## Faster starts\n\n- *Mods* load **twice** as fast\n- `Mods.ini` is kept\n\n"
+                           "[Release page](https://example.org/r) and [a file](file:///etc/passwd)\n\n"
+                           "![shot](%1) <img src=\"%2\">")
                 .arg(image, raw));
         fixture.launcher->checkForUpdate(false);
         QTRY_VERIFY(fixture.launcher->newer());

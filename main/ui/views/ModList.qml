@@ -16,9 +16,10 @@ ColumnLayout {
     readonly property int count: repeater.count
     // Every row has the same height, read from the first one built.
     property real rowHeight: 0
-    // As many rows as the tallest window can show at once, a row being about a control's height, and two
-    // to spare; the rest of the window is taken off once it has been measured (before the mods arrive).
-    readonly property int builtAtOnce: Math.ceil((availableHeight - otherHeight) / Theme.controlHeight) + 2
+    // As many rows as the tallest window can show at once (never fewer than the two and a half it always
+    // shows), a row being about a control's height, and two to spare; the rest of the window is taken off
+    // once it has been measured (before the mods arrive).
+    readonly property int builtAtOnce: Math.max(3, Math.ceil((availableHeight - otherHeight) / Theme.controlHeight)) + 2
     readonly property real rowPitch: rowHeight + rows.spacing
     // The rows' height when all are shown, so typing in the filter never resizes the window.
     readonly property real fullHeight: count > 0 ? count * rowPitch - rows.spacing : 0
