@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 
 namespace kelvane {
 namespace {
@@ -77,28 +78,73 @@ TEST(WindowFace, WithoutTheModuleSaysSoAndFails)
     }
 }
 
+// What a shared object's dynamic section and symbol table say: the libraries it needs, and its symbols,
+// split into those it defines and those it leaves to others.
+struct DynamicLinking {
+    std::vector<std::string> needed;
+    std::set<std::string> defined;
+    std::set<std::string> undefined;
+};
+
+DynamicLinking dynamicLinking(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(file)), {});
+    DynamicLinking linking;
+    if (image.size() <= sizeof(Elf64_Ehdr))
+        return linking;
+    auto header = reinterpret_cast<const Elf64_Ehdr*>(image.data());
+    auto sections = reinterpret_cast<const Elf64_Shdr*>(image.data() + header->e_shoff);
+    for (int index = 0; index < header->e_shnum; ++index) {
+        const Elf64_Shdr& section = sections[index];
+        const char* strings = image.data() + sections[section.sh_link].sh_offset;
+        if (section.sh_type == SHT_DYNAMIC) {
+            auto entries = reinterpret_cast<const Elf64_Dyn*>(image.data() + section.sh_offset);
+            for (size_t entry = 0; entry < section.sh_size / sizeof(Elf64_Dyn); ++entry) {
+                if (entries[entry].d_tag == DT_NEEDED)
+                    linking.needed.emplace_back(strings + entries[entry].d_un.d_val);
+            }
+        } else if (section.sh_type == SHT_DYNSYM) {
+            auto symbols = reinterpret_cast<const Elf64_Sym*>(image.data() + section.sh_offset);
+            for (size_t entry = 1; entry < section.sh_size / sizeof(Elf64_Sym); ++entry)
+                (symbols[entry].st_shndx == SHN_UNDEF ? linking.undefined : linking.defined)
+                    .insert(strings + symbols[entry].st_name);
+        }
+    }
+    return linking;
+}
+
 // The command-line face must start like a plain program: nothing of Qt among the libraries it needs.
 TEST(Executable, NeedsNoQtLibrary)
 {
-    std::ifstream file(KELVANE_LAUNCHER_PATH, std::ios::binary);
-    std::string image((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_GT(image.size(), sizeof(Elf64_Ehdr));
-    auto header = reinterpret_cast<const Elf64_Ehdr*>(image.data());
-    auto sections = reinterpret_cast<const Elf64_Shdr*>(image.data() + header->e_shoff);
-    std::vector<std::string> needed;
-    for (int index = 0; index < header->e_shnum; ++index) {
-        if (sections[index].sh_type != SHT_DYNAMIC)
-            continue;
-        const char* strings = image.data() + sections[sections[index].sh_link].sh_offset;
-        auto entries = reinterpret_cast<const Elf64_Dyn*>(image.data() + sections[index].sh_offset);
-        for (size_t entry = 0; entry < sections[index].sh_size / sizeof(Elf64_Dyn); ++entry) {
-            if (entries[entry].d_tag == DT_NEEDED)
-                needed.emplace_back(strings + entries[entry].d_un.d_val);
+    DynamicLinking executable = dynamicLinking(KELVANE_LAUNCHER_PATH);
+    ASSERT_FALSE(executable.needed.empty());
+    for (const auto& library : executable.needed)
+        EXPECT_EQ(library.find("Qt"), std::string::npos) << library;
+}
+
+// The window module unpacks and verifies with the executable's own libarchive and libsodium, so opening
+// the window loads neither; the executable must then export every function of theirs the module calls,
+// or the window would not load at all.
+TEST(WindowModule, TakesArchiveAndSodiumFromTheExecutable)
+{
+    DynamicLinking module = dynamicLinking(KELVANE_BUNDLE_PATH "/Contents/Linux/libkelvane_window.so");
+    DynamicLinking executable = dynamicLinking(KELVANE_LAUNCHER_PATH);
+    ASSERT_FALSE(module.needed.empty());
+    for (const auto& library : module.needed) {
+        EXPECT_EQ(library.find("libarchive"), std::string::npos) << library;
+        EXPECT_EQ(library.find("libsodium"), std::string::npos) << library;
+    }
+    int taken = 0;
+    for (const std::string& symbol : module.undefined) {
+        for (const char* prefix : { "archive_", "crypto_", "randombytes_", "sodium_" }) {
+            if (symbol.starts_with(prefix)) {
+                ++taken;
+                EXPECT_TRUE(executable.defined.contains(symbol)) << symbol;
+            }
         }
     }
-    ASSERT_FALSE(needed.empty());
-    for (const auto& library : needed)
-        EXPECT_EQ(library.find("Qt"), std::string::npos) << library;
+    EXPECT_GT(taken, 0);
 }
 
 } // namespace
