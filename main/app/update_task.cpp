@@ -129,8 +129,8 @@ void UpdateTask::setTransfer(HttpTransfer* transfer)
 void UpdateTask::downloadPackage(Release release, std::string signature)
 {
     setState(State::Downloading);
+    // Removed with the task while it downloads, so quitting mid-download leaves no part of a package behind.
     auto* package = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/kelvane-update-XXXXXX.zip"), this);
-    package->setAutoRemove(false);
     if (!package->open()) {
         package->deleteLater();
         finish(QCoreApplication::translate("kelvane::Launcher", "Could not update: no temporary folder."));
@@ -144,6 +144,7 @@ void UpdateTask::downloadPackage(Release release, std::string signature)
             setProgress(0, -1);
             std::filesystem::path path = toPath(package->fileName());
             bool flushed = package->flush();
+            package->setAutoRemove(false);
             package->close();
             package->deleteLater();
             if (!failure && !flushed)

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(*answered, std::optional("Download failed: " + reason));
     }
 
-    // A launcher that goes away mid-transfer leaves no helper running behind it.
+    // A launcher that goes away mid-transfer leaves no helper running behind it, and no part of the package.
     void aTaskThatGoesAwayStopsItsHelper()
     {
         m_server.serve(
@@ -190,9 +190,7 @@ private slots:
         task.reset();
         QCOMPARE(::kill(static_cast<pid_t>(helper), 0), -1);
         QCOMPARE(errno, ESRCH);
-        // The package is left where it was, as when the launcher quits mid-download.
-        for (const std::filesystem::path& download : downloads())
-            std::filesystem::remove(download);
+        QVERIFY(downloads().empty());
     }
 
     // A second update started while one runs would race the first to the same bundle.
