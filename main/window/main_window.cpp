@@ -14,7 +14,6 @@
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -70,8 +69,6 @@ void prepareApplication(const std::filesystem::path& resources)
     QGuiApplication::setApplicationName(QStringLiteral("Kelvane Launcher"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Launcher"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kelvane.launcher"));
-    // Every control is drawn by the views themselves; the desktop's style must not reach them.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     QString folder = QString::fromStdString(resources.string());
     QFontDatabase::addApplicationFont(folder + QStringLiteral("/fonts/MaterialIcons-Regular.ttf"));
     applicationIcon = folder + QStringLiteral("/org.kelvane.launcher.png");

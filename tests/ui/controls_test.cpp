@@ -61,7 +61,7 @@ class ControlsTest : public QObject {
         m_view->setResizeMode(QQuickView::SizeViewToRootObject);
         m_view->setColor(background);
         QQmlComponent component(m_view->engine());
-        component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Kelvane\nRectangle { color: Theme.bg; "
+        component.setData("import QtQuick\nimport QtQuick.Templates as T\nimport Kelvane\nRectangle { color: Theme.bg; "
                           "width: 360; height: "
                           "column.implicitHeight + 40\nColumn { id: column; x: 20; y: 20; width: 320; spacing: 14\n"
                 + body + "\n} }",
@@ -168,7 +168,7 @@ private slots:
                  "  QuietButton { objectName: \"quiet\"; text: \"Saved Games\"; symbol: \"folder\" }\n"
                  "  QuietButton { objectName: \"quietOff\"; text: \"Update\"; enabled: false }\n"
                  "  QuietButton { objectName: \"refresh\"; text: \"Refresh\"; symbol: \"arrow.clockwise\"; "
-                 "display: AbstractButton.IconOnly; help: \"Refresh\" }\n"
+                 "display: T.AbstractButton.IconOnly; help: \"Refresh\" }\n"
                  "  ArrowButton { objectName: \"arrow\"; text: \"Move up\"; symbol: \"chevron.up\" } }"));
         QQuickItem* on = named("gold");
         QQuickItem* off = named("goldOff");

@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // What every button of the window shares: its visible text (or, icon-only, what it does) as its
 // accessible name, its help as tooltip and description, and one way to be pressed. A click, Space,
 // Return and a screen reader's press action all end in clicked(), and only while the button is enabled:
 // Qt Quick's own button ignores Return and the press action.
-Button {
+T.Button {
     id: control
 
     // Hover help, also spoken as the button's description; empty for none.
@@ -27,6 +27,11 @@ Button {
             clicked();
     }
 
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
+    padding: 6
+    horizontalPadding: padding + 2
+    spacing: 6
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     font.pixelSize: Theme.bodySize
@@ -52,7 +57,7 @@ Button {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             // An icon-only button's text is only its name: not laid out, since a mod row's arrows are many.
-            text: control.display !== AbstractButton.IconOnly ? control.text : ""
+            text: control.display !== T.AbstractButton.IconOnly ? control.text : ""
             visible: text !== ""
             font: control.font
             color: control.labelColour

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // A borderless icon button of a mod row. One that cannot move the mod further is drawn faint; its
@@ -9,7 +9,7 @@ ActionButton {
 
     property bool dimmed: false
 
-    display: AbstractButton.IconOnly
+    display: T.AbstractButton.IconOnly
     padding: 2
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding

@@ -1,13 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // A small menu under the button that opens it. Its entries are plain objects: { key, text, help, enabled,
 // checkable, checked } for an entry, { divider: true } for a line between groups; choosing an entry emits
 // chosen(key). Closed without an entry that takes the keyboard elsewhere (a panel), it gives the keyboard
 // back to its button, the way the button had it.
-Menu {
+T.Menu {
     id: menu
 
     property var entries: []
@@ -32,8 +32,12 @@ Menu {
 
     padding: 5
     implicitWidth: Math.max(260, widestEntry + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
     // Kept inside the window, whichever side of it the button is on.
     margins: 8
+    contentItem: MenuList {
+        menu: menu
+    }
     background: MenuPanel {
     }
     onClosed: {
@@ -65,8 +69,11 @@ Menu {
     Component {
         id: divider
 
-        MenuSeparator {
+        T.MenuSeparator {
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
             Accessible.role: Accessible.Separator
+            padding: 2
             topPadding: 4
             bottomPadding: 4
             contentItem: Rectangle {
@@ -79,7 +86,7 @@ Menu {
     Component {
         id: entry
 
-        MenuItem {
+        T.MenuItem {
             id: item
 
             property var choice
@@ -89,7 +96,9 @@ Menu {
             enabled: choice.enabled !== false
             // Marked, never toggled by choosing: what is marked is the launcher's to say.
             readonly property bool marked: choice.checked === true
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
             implicitHeight: Theme.entryHeight
+            padding: 6
             leftPadding: 10 + (choice.checkable ? markWidth + Theme.symbolSpacing : 0)
             readonly property real markWidth: 16
             rightPadding: 10

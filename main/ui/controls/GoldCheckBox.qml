@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // A checkbox in the window's look: a small rounded box, gold with a dark tick when on, its text beside it
 // wrapping under itself. A click, Space and a screen reader's toggle or press action all end in toggled(),
 // and only while the box is enabled: Qt Quick's own box flips checked for those actions without telling
 // anyone.
-CheckBox {
+T.CheckBox {
     id: control
 
     function flip() {
@@ -16,6 +16,8 @@ CheckBox {
         toggled();
     }
 
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight + topPadding + bottomPadding)
     focusPolicy: Qt.StrongFocus
     padding: 0
     spacing: Theme.spacing

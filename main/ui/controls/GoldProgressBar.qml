@@ -1,12 +1,15 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // A thin bar that fills with gold from the leading edge over a faint track.
-ProgressBar {
+T.ProgressBar {
     id: bar
 
     property color trackColour: Theme.faded(Theme.white, 0.08)
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
 
     background: Rectangle {
         implicitHeight: Theme.barThickness

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // An on/off switch tinted gold. A click, Space and a screen reader's toggle action all end in toggled(),
 // and only while the switch is enabled: Qt Quick's own switch flips checked for the toggle action
 // without telling anyone.
-Switch {
+T.Switch {
     id: control
 
     function flip() {

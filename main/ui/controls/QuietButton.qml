@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // Every button that is not the main action: a faint pill with a thin outline.
@@ -8,8 +8,8 @@ ActionButton {
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Theme.controlHeight
-    leftPadding: display === AbstractButton.IconOnly ? 8 : 12
-    rightPadding: display === AbstractButton.IconOnly ? 8 : 12
+    leftPadding: display === T.AbstractButton.IconOnly ? 8 : 12
+    rightPadding: display === T.AbstractButton.IconOnly ? 8 : 12
     topPadding: 0
     bottomPadding: 0
     hoverBackdrop: false

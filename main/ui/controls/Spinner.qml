@@ -1,12 +1,14 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Shapes
+import QtQuick.Templates as T
 import Kelvane
 
 // A gold arc turning on a faint ring, for work of unknown length; it turns only while running.
-BusyIndicator {
+T.BusyIndicator {
     id: spinner
 
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
     padding: 0
 
     contentItem: Shape {

@@ -36,6 +36,10 @@ QtObject {
     // A tooltip and a menu's panel, shades lighter than the cards they open over.
     readonly property color tipFill: Qt.lighter(card, 1.35)
     readonly property color menuFill: Qt.lighter(card, 1.25)
+    // The grey of a scroll mark in a menu and in a release's notes, darker while dragged: Qt's stock marks,
+    // kept from before the window drew its controls itself.
+    readonly property color stockScrollMark: "#bdbdbd"
+    readonly property color stockScrollMarkPressed: "#353637"
 
     // Text: captions and hints, notes, body text, the edition's name, headings and the main action,
     // the game's title.

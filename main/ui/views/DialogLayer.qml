@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Kelvane
@@ -9,7 +8,7 @@ import Kelvane
 // modal over it: the rest of the window cannot be clicked or tabbed into while it is up. Escape is
 // Cancel, Return presses the marked default button, and the control that had the keyboard before gets
 // it back when the panel goes.
-Popup {
+T.Popup {
     id: layer
 
     // Where the panels come from; without it the layer never opens.
@@ -41,7 +40,7 @@ Popup {
 
     // A menu's entry goes with its menu, so the keyboard goes back to where the menu was opened from.
     function openerOf(item) {
-        if (item && item instanceof MenuItem && item.menu && item.menu.parent)
+        if (item && item instanceof T.MenuItem && item.menu && item.menu.parent)
             return item.menu.parent;
         return item;
     }
@@ -64,7 +63,9 @@ Popup {
     width: Math.min(480, parent ? parent.width - 2 * Theme.windowMargin : 480)
     modal: true
     focus: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: T.Popup.NoAutoClose
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
     padding: 20
 
     onClosed: {
@@ -202,8 +203,25 @@ Popup {
                     contentY = Math.max(0, Math.min(contentHeight - height, contentY + distance));
                 }
 
-                ScrollBar.vertical: ScrollBar {
-                    policy: notes.contentHeight > notes.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                T.ScrollBar.vertical: T.ScrollBar {
+                    id: notesBar
+
+                    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+                    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
+                    padding: 2
+                    visible: policy !== T.ScrollBar.AlwaysOff
+                    minimumSize: width / height
+                    policy: notes.contentHeight > notes.height ? T.ScrollBar.AlwaysOn : T.ScrollBar.AlwaysOff
+
+                    // Shown only while the notes overflow, so always at full strength; shown as needed, it
+                    // would come and go without fading.
+                    contentItem: Rectangle {
+                        implicitWidth: notesBar.interactive ? 6 : 2
+                        implicitHeight: notesBar.interactive ? 6 : 2
+                        radius: width / 2
+                        color: notesBar.pressed ? Theme.stockScrollMarkPressed : Theme.stockScrollMark
+                        opacity: notesBar.policy === T.ScrollBar.AlwaysOn || (notesBar.active && notesBar.size < 1) ? 0.75 : 0
+                    }
                 }
 
                 Text {
@@ -228,12 +246,13 @@ Popup {
                     cornerRadius: Theme.markRadius
                 }
             }
-            TextField {
+            T.TextField {
                 id: field
 
                 objectName: "panelField"
                 Layout.fillWidth: true
                 visible: layer.asksText
+                implicitWidth: implicitBackgroundWidth + leftInset + rightInset || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
                 implicitHeight: Theme.controlHeight
                 leftPadding: 10
                 rightPadding: 10
@@ -254,6 +273,12 @@ Popup {
                     color: Theme.faded(Theme.white, 0.05)
                     border.color: field.activeFocus ? Theme.gold : Theme.stroke
                     border.width: field.activeFocus ? 2 : 1
+                }
+
+                FieldPlaceholder {
+                    id: placeholder
+
+                    control: field
                 }
             }
             GoldCheckBox {

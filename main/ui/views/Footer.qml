@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kelvane
 
 // The bottom row: the "More" menu, then the main action, Install while there is something to install,
@@ -55,7 +55,7 @@ RowLayout {
         }
     }
 
-    Menu {
+    T.Menu {
         id: moreMenu
 
         objectName: "moreMenu"
@@ -73,6 +73,11 @@ RowLayout {
 
         padding: 5
         implicitWidth: Math.max(250, widestEntry + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
+        margins: 0
+        contentItem: MenuList {
+            menu: moreMenu
+        }
         background: MenuPanel {
         }
         // Closed without an entry that takes the focus elsewhere (a dialog), the menu leaves it on the
@@ -101,8 +106,11 @@ RowLayout {
     Component {
         id: divider
 
-        MenuSeparator {
+        T.MenuSeparator {
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
             Accessible.role: Accessible.Separator
+            padding: 2
             topPadding: 4
             bottomPadding: 4
             contentItem: Rectangle {
@@ -115,7 +123,7 @@ RowLayout {
     Component {
         id: menuEntry
 
-        MenuItem {
+        T.MenuItem {
             id: item
 
             property menuChoice entry
@@ -125,7 +133,9 @@ RowLayout {
             enabled: entry.enabled
             checkable: entry.checkable
             checked: entry.checked
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
             implicitHeight: Theme.entryHeight
+            padding: 6
             leftPadding: 10
             // A ticked entry keeps its text clear of the tick.
             rightPadding: 10 + (checkable ? Theme.bodySize + Theme.symbolSpacing : 0)
@@ -181,7 +191,7 @@ RowLayout {
         onClicked: footer.launcher.install()
     }
 
-    ComboBox {
+    T.ComboBox {
         id: picker
 
         objectName: "startMap"
@@ -194,6 +204,7 @@ RowLayout {
         opacity: enabled ? 1 : Theme.disabledOpacity
         leftPadding: 10
         rightPadding: 26
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: Theme.controlHeight
         onActivated: index => footer.launcher.startMapChoice = index
         Accessible.name: qsTr("Start map")
@@ -247,14 +258,16 @@ RowLayout {
 
         // The highlighted entry has the keyboard focus, so a screen reader follows the arrows; the keys go
         // on to the box, which moves the highlight, chooses and closes.
-        delegate: ItemDelegate {
+        delegate: T.ItemDelegate {
             id: choice
 
             required property string modelData
             required property int index
 
             width: picker.popup.width - 10
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
             implicitHeight: Theme.entryHeight
+            padding: 12
             leftPadding: 10
             rightPadding: 10
             text: modelData
@@ -279,13 +292,14 @@ RowLayout {
                 color: choice.highlighted ? Theme.faded(Theme.gold, 0.22) : "transparent"
             }
         }
-        popup: Popup {
+        popup: T.Popup {
             // How the box had the focus, so that it has it back the same way once the list closes.
             property int openedBy: Qt.OtherFocusReason
 
             y: picker.height + 4
             width: Math.max(picker.width, 240)
             padding: 5
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
             implicitHeight: contentItem.implicitHeight + 10
             focus: true
             onAboutToShow: openedBy = picker.focusReason

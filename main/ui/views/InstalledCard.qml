@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kelvane
 
 // The installed game: its edition and folders, then the mods with their switches, order and notice.
@@ -220,7 +220,7 @@ ColumnLayout {
                 text: qsTr("Refresh")
                 help: text
                 symbol: "arrow.clockwise"
-                display: AbstractButton.IconOnly
+                display: T.AbstractButton.IconOnly
                 onClicked: installed.launcher.loadModsAside()
             }
             ModSetsButton {

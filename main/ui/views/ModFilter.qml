@@ -1,15 +1,16 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kelvane
 
 // The field above a long mod list that narrows it to the names holding what is typed. Escape empties it;
 // an empty field leaves Escape to whatever else in the window answers it.
-TextField {
+T.TextField {
     id: field
 
     // The player emptied the field with Escape.
     signal cleared
 
+    implicitWidth: implicitBackgroundWidth + leftInset + rightInset || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
     implicitHeight: Theme.controlHeight
     leftPadding: 10 + filterSymbol.width + Theme.symbolSpacing
     rightPadding: 10
@@ -40,6 +41,12 @@ TextField {
         color: Theme.faded(Theme.white, 0.05)
         border.color: field.activeFocus ? Theme.gold : Theme.stroke
         border.width: field.activeFocus ? 2 : 1
+    }
+
+    FieldPlaceholder {
+        id: placeholder
+
+        control: field
     }
 
     Symbol {

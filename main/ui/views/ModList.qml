@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kelvane
 
 // The mod rows, every one of them built: Tab, the arrow keys and a screen reader then meet each row in
@@ -219,11 +219,15 @@ ColumnLayout {
             }
         }
 
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: T.ScrollBar {
             id: scrollBar
 
             objectName: "modScrollIndicator"
-            policy: view.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
+            padding: 2
+            visible: policy !== T.ScrollBar.AlwaysOff
+            policy: view.overflowing ? T.ScrollBar.AlwaysOn : T.ScrollBar.AlwaysOff
             // Long enough to see and to grab in a list of hundreds.
             minimumSize: 0.1
             width: Theme.barThickness
