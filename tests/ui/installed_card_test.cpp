@@ -80,7 +80,7 @@ private slots:
         QAccessibleInterface* down
             = QAccessible::queryAccessibleInterface(child(modRow(fixture, "Deep Roads"), "moveDown"));
         QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Move Deep Roads down"));
-        pressNode({ down });
+        pressNode({ down, down->role(), {}, {}, {} });
         QTRY_VERIFY(readText(modsIniURL()).find("Old Harbour") < readText(modsIniURL()).find("Deep Roads"));
         QCOMPARE(fixture.launcher->modList()->enabledCount(), 2);
         QVERIFY(!shown(fixture.item("modsNotice")));

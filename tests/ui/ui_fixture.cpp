@@ -108,7 +108,8 @@ QImage grabLogical(QQuickWindow* window)
 {
     // What is built between frames is finished after a frame is drawn and laid out only in the next, so a
     // picture taken meanwhile, and what a test reads beside it, would show it half laid out.
-    QTest::qWaitFor([window] { return !stillBuilding(window->contentItem()); }, 10000);
+    if (!QTest::qWaitFor([window] { return !stillBuilding(window->contentItem()); }, 10000))
+        qWarning("the picture shows parts still being built");
     QImage picture = window->grabWindow();
     picture.setDevicePixelRatio(window->devicePixelRatio());
     return picture;
