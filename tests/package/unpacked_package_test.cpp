@@ -73,8 +73,8 @@ TEST(UnpackedPackage, DescribesItselfAsDebianExpects)
     EXPECT_EQ(fields.out,
         "Package: kelvane-launcher\nVersion: " KELVANE_DEB_VERSION "\nArchitecture: " KELVANE_DEB_ARCHITECTURE "\n");
     std::string depends = tool("dpkg-deb", { "-f", KELVANE_DEB_PATH, "Depends" }).out;
-    for (const char* package : { "libc6 (>= ", "libqt6quick6 (>= ", "libplist3 (>= ",
-             "qml6-module-qtquick-templates", "qml6-module-qtquick-layouts", "qml6-module-qtquick-shapes" })
+    for (const char* package : { "libc6 (>= ", "libqt6quick6 (>= ", "libplist3 (>= ", "qml6-module-qtquick-templates",
+             "qml6-module-qtquick-layouts", "qml6-module-qtquick-shapes" })
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
     // The window draws its controls on Qt Quick's templates; Qt Quick Controls and its styles stay off.
     EXPECT_EQ(depends.find("qml6-module-qtquick-controls"), std::string::npos) << depends;
