@@ -70,7 +70,7 @@ void prepareApplication(const std::filesystem::path& resources)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Launcher"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kelvane.launcher"));
     QString folder = QString::fromStdString(resources.string());
-    QFontDatabase::addApplicationFont(folder + QStringLiteral("/fonts/MaterialIcons-Regular.ttf"));
+    QFontDatabase::addApplicationFont(folder + QStringLiteral("/fonts/KelvaneSymbols.ttf"));
     applicationIcon = folder + QStringLiteral("/org.kelvane.launcher.png");
     installAccessibility();
 }

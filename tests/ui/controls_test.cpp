@@ -331,7 +331,7 @@ private slots:
         }
         QVERIFY(used >= 3);
 
-        QRawFont font(QStringLiteral(KELVANE_BUNDLE_PATH "/Contents/Resources/fonts/MaterialIcons-Regular.ttf"), 16);
+        QRawFont font(QStringLiteral(KELVANE_BUNDLE_PATH "/Contents/Resources/fonts/KelvaneSymbols.ttf"), 16);
         QVERIFY(font.isValid());
         QByteArray body;
         for (int index = 0; index < names.size(); ++index)
@@ -343,6 +343,11 @@ private slots:
             QVERIFY2(glyph.size() == 1, qPrintable(names[index]));
             QVERIFY2(font.supportsCharacter(glyph.at(0)), qPrintable(names[index]));
         }
+        // And they are drawn from that file, even where the desktop has the whole icon font installed (as
+        // the test machines do): a font of the same family there would win the match.
+        QRawFont drawn = QRawFont::fromFont(named("symbol0")->property("font").value<QFont>());
+        QCOMPARE(drawn.familyName(), font.familyName());
+        QCOMPARE(drawn.fontTable("maxp"), font.fontTable("maxp"));
     }
 };
 

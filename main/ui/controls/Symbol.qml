@@ -1,8 +1,8 @@
 import QtQuick
 import Kelvane
 
-// A picture from the system symbols the views name, drawn with the Material Icons font. Decorative: the
-// control it sits in carries the name a screen reader speaks.
+// A picture from the system symbols the views name, drawn with the bundle's cut of the Material Icons font
+// (Kelvane Symbols). Decorative: the control it sits in carries the name a screen reader speaks.
 Text {
     id: symbol
 
@@ -11,7 +11,7 @@ Text {
 
     text: glyph
     textFormat: Text.PlainText
-    font.family: "Material Icons"
+    font.family: "Kelvane Symbols"
     font.pixelSize: Theme.symbolSize
     color: Theme.text
     Accessible.ignored: true
