@@ -80,20 +80,15 @@ T.Button {
         id: hover
     }
 
-    // A tooltip is a popup of its own, so it is made the first time the pointer rests on a button with help
-    // rather than with every button.
-    // qmllint disable unqualified
+    // A tooltip is a popup of its own, so it is made, from its file, the first time the pointer rests on a
+    // button with help rather than with every button.
     Loader {
         id: tip
-
-        active: false
-        sourceComponent: HelpTip {
-            parent: control
-            text: control.help
-            visible: control.help !== "" && control.hovering
-        }
     }
-    // qmllint enable unqualified
-    onHoveringChanged: if (hovering && help !== "")
-        tip.active = true
+    onHoveringChanged: if (hovering && help !== "" && tip.status === Loader.Null)
+        tip.setSource("HelpTip.qml", {
+                "parent": control,
+                "text": Qt.binding(() => control.help),
+                "visible": Qt.binding(() => control.help !== "" && control.hovering)
+            })
 }

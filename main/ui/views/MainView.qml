@@ -46,17 +46,16 @@ Rectangle {
             launcher: view.launcher
         }
         // Built only while a newer launcher is offered, as are the cards for the state the launcher is not
-        // in: what is not shown is not made. Qt 6.4's Loader cannot create a component bound to this file,
-        // so what they read of the view is not checked.
-        // qmllint disable unqualified
+        // in: what is not shown is not made. Each is made from its file, so that a start does not even load
+        // the types of what it does not show.
         Loader {
             objectName: "updateBar"
             Layout.fillWidth: true
             active: view.launcher.hasNewer
             visible: active
-            sourceComponent: UpdateBar {
-                launcher: view.launcher
-            }
+            Component.onCompleted: setSource("UpdateBar.qml", {
+                    "launcher": view.launcher
+                })
         }
         ColumnLayout {
             id: body
@@ -73,21 +72,24 @@ Rectangle {
                 Layout.fillWidth: true
                 active: view.launcher.setup
                 visible: active
-                sourceComponent: SetupCard {
-                    launcher: view.launcher
-                    dropping: view.dropping
-                }
+                Component.onCompleted: setSource("SetupCard.qml", {
+                        "launcher": view.launcher,
+                        "dropping": Qt.binding(() => view.dropping)
+                    })
             }
             Loader {
                 objectName: "installedCard"
                 Layout.fillWidth: true
                 active: !view.launcher.setup
                 visible: active
-                sourceComponent: InstalledCard {
-                    launcher: view.launcher
-                }
+                Component.onCompleted: setSource("InstalledCard.qml", {
+                        "launcher": view.launcher
+                    })
             }
-            // Each message gets a banner of its own, closed.
+            // Each message gets a banner of its own, closed. Banners are small and answer to this file, so
+            // they are made from their type; Qt 6.4's Loader cannot create a component bound to this file,
+            // so what they read of the view is not checked.
+            // qmllint disable unqualified
             Loader {
                 objectName: "warningBanner"
                 Layout.fillWidth: true
@@ -142,16 +144,16 @@ Rectangle {
 
     // The panels' layer is made the first time the launcher asks a question, then kept: most starts ask
     // none.
-    // qmllint disable unqualified
     Loader {
         id: panels
 
         active: false
-        Component.onCompleted: active = view.dialogs !== null && view.dialogs.panel.shown
-
-        sourceComponent: DialogLayer {
-            objectName: "dialogLayer"
-            dialogs: view.dialogs
+        Component.onCompleted: {
+            setSource("DialogLayer.qml", {
+                    "objectName": "dialogLayer",
+                    "dialogs": view.dialogs
+                });
+            active = view.dialogs !== null && view.dialogs.panel.shown;
         }
 
         Connections {
@@ -163,7 +165,6 @@ Rectangle {
         }
     }
 
-    // qmllint enable unqualified
     DropArea {
         // Beneath the content, so a drop area there (the Mods card's) takes its own drops first.
         z: -1

@@ -183,22 +183,17 @@ Rectangle {
             HoverHandler {
                 id: overriddenHover
 
-                onHoveredChanged: if (hovered)
-                    overriddenTip.active = true
+                onHoveredChanged: if (hovered && overriddenTip.status === Loader.Null)
+                    overriddenTip.setSource("../controls/HelpTip.qml", {
+                            "parent": overriddenLabel,
+                            "text": Qt.binding(() => row.accessibleDescription),
+                            "visible": Qt.binding(() => overriddenLabel.visible && overriddenHover.hovered)
+                        })
             }
-            // Made when first pointed at, as a button's help is.
-            // qmllint disable unqualified
+            // Made, from its file, when first pointed at, as a button's help is.
             Loader {
                 id: overriddenTip
-
-                active: false
-                sourceComponent: HelpTip {
-                    parent: overriddenLabel
-                    text: row.accessibleDescription
-                    visible: overriddenLabel.visible && overriddenHover.hovered
-                }
             }
-            // qmllint enable unqualified
         }
         Item {
             Layout.fillWidth: true
