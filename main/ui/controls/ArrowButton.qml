@@ -17,6 +17,12 @@ ActionButton {
     opacity: dimmed || enabled ? 1 : Theme.disabledOpacity
     hoverRadius: Theme.markRadius
 
+    // Only the symbol: a mod row has two of these, and a long list many rows.
+    contentItem: Symbol {
+        name: control.symbol
+        color: control.labelColour
+        font.pixelSize: control.font.pixelSize + 3
+    }
     background: Item {
         FocusMark {
             shown: control.visualFocus
