@@ -218,6 +218,34 @@ private slots:
         screenshot("buttons");
     }
 
+    // A button's help is its tooltip, made when the pointer first rests on the button; a disabled button
+    // shows it too, where it says why the button cannot be pressed.
+    void helpShowsWhereThePointerRests()
+    {
+        QVERIFY(show("Row { spacing: 10\n"
+                     "  QuietButton { objectName: \"refresh\"; text: \"Refresh\"; help: \"Look again\" }\n"
+                     "  QuietButton { objectName: \"update\"; text: \"Update\"; enabled: false; "
+                     "help: \"No update is offered\" } }"));
+        auto tipOf = [](QQuickItem* button) -> QObject* {
+            for (QObject* child : button->children())
+                if (child->inherits("QQuickToolTip"))
+                    return child;
+            return nullptr;
+        };
+        QVERIFY(!tipOf(named("refresh")));
+        for (const auto& [name, help] :
+            { std::pair { "refresh", "Look again" }, { "update", "No update is offered" } }) {
+            QQuickItem* button = named(name);
+            QTest::mouseMove(m_view.get(), button->mapToScene({ 4, 10 }).toPoint());
+            QTRY_VERIFY(tipOf(button));
+            QObject* tip = tipOf(button);
+            QCOMPARE(tip->property("text").toString(), QString::fromUtf8(help));
+            QTRY_VERIFY(tip->property("opened").toBool());
+            QTest::mouseMove(m_view.get(), { 1, 1 });
+            QTRY_VERIFY(!tip->property("visible").toBool());
+        }
+    }
+
     void disabledMainLabelStaysReadable()
     {
         // "Playing…" is the footer's only sign that the game runs, so disabled it still reads at 3:1 or

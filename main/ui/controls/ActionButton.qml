@@ -21,6 +21,7 @@ T.Button {
     property real hoverRadius: Theme.smallRadius
     // Qt Quick reports a disabled button as hovered too, which must not look pressable.
     readonly property bool hoverShown: enabled && hovered
+    property bool tipMade: false
 
     function press() {
         if (enabled)
@@ -82,13 +83,12 @@ T.Button {
 
     // A tooltip is a popup of its own, so it is made, from its file, the first time the pointer rests on a
     // button with help rather than with every button.
-    Loader {
-        id: tip
-    }
-    onHoveringChanged: if (hovering && help !== "" && tip.status === Loader.Null)
-        tip.setSource("HelpTip.qml", {
+    onHoveringChanged: if (hovering && help !== "" && !tipMade) {
+        tipMade = true;
+        Qt.createComponent("HelpTip.qml").createObject(control, {
                 "parent": control,
                 "text": Qt.binding(() => control.help),
                 "visible": Qt.binding(() => control.help !== "" && control.hovering)
-            })
+            });
+    }
 }

@@ -50,6 +50,5 @@ T.Switch {
             cornerRadius: 9
         }
     }
-    contentItem: Item {
-    }
+    contentItem: null
 }

@@ -67,10 +67,19 @@ Rectangle {
     // A control that had the keyboard and can no longer be used passes it on in reading order, once the
     // row's roles have all settled, so it does not land on a neighbour that is about to go too.
     function handOn(control) {
-        if (control.focus && !(control.visible && control.enabled)) {
-            handing.control = control;
-            handing.restart();
-        }
+        if (control.focus && !(control.visible && control.enabled))
+            Qt.callLater(row.passOn, control);
+    }
+
+    function passOn(control) {
+        if ((control.visible && control.enabled) || !control.focus)
+            return;
+        const holder = row.Window.activeFocusItem;
+        if (holder && holder.activeFocusOnTab)
+            return;
+        const next = control.nextItemInFocusChain(true);
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason);
     }
 
     objectName: "mod " + name
@@ -99,24 +108,6 @@ Rectangle {
                 row.mods.moveDown(row.index);
         } else {
             row.stepRequested(by, row.focusedControl());
-        }
-    }
-
-    Timer {
-        id: handing
-
-        property Item control
-
-        interval: 0
-        onTriggered: {
-            if (!control || (control.visible && control.enabled) || !control.focus)
-                return;
-            const holder = row.Window.activeFocusItem;
-            if (holder && holder.activeFocusOnTab)
-                return;
-            const next = control.nextItemInFocusChain(true);
-            if (next)
-                next.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 
@@ -180,19 +171,21 @@ Rectangle {
             font.pixelSize: Theme.captionSize
             Accessible.description: row.accessibleDescription
 
+            // The help naming the mods that win is made, from its file, when first pointed at, as a
+            // button's help is.
             HoverHandler {
                 id: overriddenHover
 
-                onHoveredChanged: if (hovered && overriddenTip.status === Loader.Null)
-                    overriddenTip.setSource("../controls/HelpTip.qml", {
+                property bool tipMade: false
+
+                onHoveredChanged: if (hovered && !tipMade) {
+                    tipMade = true;
+                    Qt.createComponent("../controls/HelpTip.qml").createObject(overriddenLabel, {
                             "parent": overriddenLabel,
                             "text": Qt.binding(() => row.accessibleDescription),
                             "visible": Qt.binding(() => overriddenLabel.visible && overriddenHover.hovered)
-                        })
-            }
-            // Made, from its file, when first pointed at, as a button's help is.
-            Loader {
-                id: overriddenTip
+                        });
+                }
             }
         }
         Item {
