@@ -41,10 +41,6 @@
         <extracomment>the menu button of the bottom row</extracomment>
         <translation>Ещё</translation>
     </message>
-    <message>
-        <source>Start map</source>
-        <translation>Стартовая карта</translation>
-    </message>
 </context>
 <context>
     <name>InstalledCard</name>
@@ -196,6 +192,13 @@
     <message>
         <source>Use the Mods of a Slot</source>
         <translation>Использовать моды ячейки</translation>
+    </message>
+</context>
+<context>
+    <name>StartMapPicker</name>
+    <message>
+        <source>Start map</source>
+        <translation>Стартовая карта</translation>
     </message>
 </context>
 <context>

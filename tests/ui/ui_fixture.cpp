@@ -6,10 +6,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickView>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 
 namespace kelvane::testing {
 
@@ -32,6 +34,22 @@ bool stillBuilding(const QQuickItem* item)
         return true;
     const QList<QQuickItem*> children = item->childItems();
     return std::any_of(children.begin(), children.end(), stillBuilding);
+}
+
+// Layouts take their sizes when Qt Quick polishes them, just before it draws, and a view that sizes itself
+// to its content follows only then; polished here, the window has grown to what it shows before the picture.
+bool laidOut(QQuickWindow* window)
+{
+    std::function<void(QQuickItem*)> polish = [&polish](QQuickItem* item) {
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children)
+            polish(child);
+        item->ensurePolished();
+    };
+    polish(window->contentItem());
+    auto* view = qobject_cast<QQuickView*>(window);
+    QQuickItem* root = view && view->resizeMode() == QQuickView::SizeViewToRootObject ? view->rootObject() : nullptr;
+    return !root || window->size() == QSize(qRound(root->width()), qRound(root->height()));
 }
 
 } // namespace
@@ -108,8 +126,8 @@ QImage grabLogical(QQuickWindow* window)
 {
     // What is built between frames is finished after a frame is drawn and laid out only in the next, so a
     // picture taken meanwhile, and what a test reads beside it, would show it half laid out.
-    if (!QTest::qWaitFor([window] { return !stillBuilding(window->contentItem()); }, 10000))
-        qWarning("the picture shows parts still being built");
+    if (!QTest::qWaitFor([window] { return !stillBuilding(window->contentItem()) && laidOut(window); }, 10000))
+        qWarning("the picture shows parts still being built or laid out");
     QImage picture = window->grabWindow();
     picture.setDevicePixelRatio(window->devicePixelRatio());
     return picture;
