@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QQuickItem>
@@ -37,8 +38,18 @@ void polishTree(QQuickItem* item)
 }
 
 // The icon prepareApplication found, which the window sets once it has drawn its first frame: the desktop
-// needs it only for its switcher, and reading a PNG loads every image plugin Qt has.
+// needs it only for its switcher.
 QString applicationIcon;
+
+// Read as what it is: a file Qt is left to recognise is shown to every image plugin Qt has, each loaded
+// to look at it.
+QIcon pngIcon(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(std::move(image)));
+}
 
 // The application's icon as the views draw it (the about panel), at the size they ask for.
 class ApplicationIcon final : public QQuickImageProvider {
@@ -54,7 +65,7 @@ public:
         // Before the first frame the window has not taken the icon yet.
         QIcon icon = QGuiApplication::windowIcon();
         if (icon.isNull() && !applicationIcon.isEmpty())
-            icon = QIcon(applicationIcon);
+            icon = pngIcon(applicationIcon);
         QPixmap pixmap = icon.pixmap(wanted);
         if (size)
             *size = pixmap.size();
@@ -106,8 +117,8 @@ MainWindow::MainWindow(Launcher& launcher, QtPlatformServices* desktop)
     connect(
         this, &QQuickWindow::frameSwapped, &launcher,
         [&launcher] {
-            if (!applicationIcon.isEmpty() && QFileInfo::exists(applicationIcon))
-                QGuiApplication::setWindowIcon(QIcon(applicationIcon));
+            if (QIcon icon = pngIcon(applicationIcon); !icon.isNull())
+                QGuiApplication::setWindowIcon(icon);
             launcher.shown();
         },
         Qt::SingleShotConnection);
