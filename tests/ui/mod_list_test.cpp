@@ -278,6 +278,33 @@ private slots:
         QCOMPARE(focusedMod(fixture), QString::fromStdString(numbered(1)));
     }
 
+    // The rows in sight are built with the window, as it takes its size before its first frame; those
+    // below are built between the frames that follow.
+    void theFirstFrameHoldsEveryRowInSight()
+    {
+        writeInstallMarker("US 1.53: exact");
+        makeNumberedMods(200);
+        WindowFixture fixture;
+        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
+        fixture.window = std::make_unique<MainWindow>(*fixture.launcher, nullptr);
+        fixture.launcher->showing();
+        fixture.window->settle();
+        QQuickItem* list = fixture.item("modRows")->parentItem();
+        const qreal shownHeight = list->property("shownHeight").toReal();
+        const qreal pitch = list->property("rowPitch").toReal();
+        QVERIFY(pitch > 0);
+        int inSight = 0;
+        for (QQuickItem* place : fixture.item("modRowList")->childItems()) {
+            const QVariant index = place->property("index");
+            if (!index.isValid() || index.toInt() * pitch >= shownHeight)
+                continue;
+            ++inSight;
+            QVERIFY2(place->property("row").value<QQuickItem*>(), qPrintable(index.toString()));
+        }
+        QVERIFY(inSight >= 3);
+        QVERIFY(inSight < 200);
+    }
+
     // Up to the screen's height the list shows every row: a few rows more than used to fit need no
     // scrolling at all.
     void theListGrowsWithTheWindow()

@@ -17,9 +17,10 @@ ColumnLayout {
     // Every row has the same height, read from the first one built.
     property real rowHeight: 0
     // As many rows as the tallest window can show at once (never fewer than the two and a half it always
-    // shows), a row being about a control's height, and two to spare; the rest of the window is taken off
-    // once it has been measured (before the mods arrive).
-    readonly property int builtAtOnce: Math.max(3, Math.ceil((availableHeight - otherHeight) / Theme.controlHeight)) + 2
+    // shows), and one to spare; the rest of the window is taken off once it has been measured (before the
+    // mods arrive). A row is as tall as the tallest of what it holds, as ModRow has it.
+    readonly property real expectedPitch: Math.max(18, arrowHeight, bodyMetrics.height) + 10 + rows.spacing
+    readonly property int builtAtOnce: Math.max(3, Math.ceil((availableHeight - otherHeight) / expectedPitch)) + 1
     readonly property real rowPitch: rowHeight + rows.spacing
     // The rows' height when all are shown, so typing in the filter never resizes the window.
     readonly property real fullHeight: count > 0 ? count * rowPitch - rows.spacing : 0
@@ -118,6 +119,11 @@ ColumnLayout {
         }
     }
 
+    FontMetrics {
+        id: bodyMetrics
+
+        font.pixelSize: Theme.bodySize
+    }
     Symbol {
         id: arrowSymbol
 
