@@ -14,8 +14,8 @@
 #include "core/game/locations.h"
 #include "main_window.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QTimer>
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
         fs::rename(argv[3], kelvane::gameURL());
     }
     fs::create_directories(kelvane::gameURL());
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     kelvane::prepareApplication(KELVANE_BUNDLE_RESOURCES);
     fs::path bundle = root / "Kelvane Launcher.app";
     fs::create_directories(bundle / "Contents" / "Resources" / kelvane::runtimeName);

@@ -1,68 +1,51 @@
 #include "app/qt_platform_services.h"
 
+#include "app/qt_conversions.h"
 #include "app/trash.h"
+#include "choose/chooser_protocol.h"
+#include "core/system/platform.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <algorithm>
+#include <QGuiApplication>
+#include <QProcess>
 
 namespace kelvane {
 
 namespace {
 
-// Qt's file dialogs pick files or folders, never both, and so do the desktops' choosers. This one shows
-// both and, when Open is pressed, takes whatever is selected (a double click still opens a folder to
-// look inside), as the game may be a folder, a disc image or an archive.
-class ItemDialog final : public QFileDialog {
-public:
-    explicit ItemDialog(const QString& message)
-        : QFileDialog(nullptr, message)
-    {
-        setOption(QFileDialog::DontUseNativeDialog, true);
-    }
+// The helper ships beside the executable that runs this code, whichever bundle the launcher serves.
+QString chooserBesideExecutable()
+{
+    std::optional<std::filesystem::path> executable = platform::executablePath();
+    return executable ? toQString(executable->parent_path() / chooser::programName) : QString();
+}
 
-    void accept() override
+// While the chooser is open the window takes no input and cannot be closed, as under a dialog of its own.
+class InputBlock final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        const QStringList chosen = selectedFiles();
-        bool allThere = !chosen.isEmpty()
-            && std::all_of(chosen.begin(), chosen.end(), [](const QString& path) { return QFileInfo::exists(path); });
-        if (allThere)
-            QDialog::accept();
-        else
-            QFileDialog::accept();
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->isInputEvent() || event->type() == QEvent::ShortcutOverride;
     }
 };
 
-// The window's colours for Qt's own chooser, so that it does not open as a light box over a dark window.
-QPalette darkPalette()
+// The chosen items as the helper wrote them, one encoded URL a line; anything else it wrote is no item.
+QList<QUrl> chosenItems(const QByteArray& output)
 {
-    const QColor background(23, 20, 25), card(34, 30, 37), text(238, 232, 223), dim(163, 156, 147), gold(217, 169, 85),
-        goldLabel(41, 26, 15);
-    QPalette palette;
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
-        bool disabled = group == QPalette::Disabled;
-        palette.setColor(group, QPalette::Window, background);
-        palette.setColor(group, QPalette::Base, card);
-        palette.setColor(group, QPalette::AlternateBase, background);
-        palette.setColor(group, QPalette::Button, card.lighter(130));
-        palette.setColor(group, QPalette::WindowText, disabled ? dim : text);
-        palette.setColor(group, QPalette::Text, disabled ? dim : text);
-        palette.setColor(group, QPalette::ButtonText, disabled ? dim : text);
-        palette.setColor(group, QPalette::PlaceholderText, dim);
-        palette.setColor(group, QPalette::ToolTipBase, card);
-        palette.setColor(group, QPalette::ToolTipText, text);
-        palette.setColor(group, QPalette::Highlight, gold);
-        palette.setColor(group, QPalette::HighlightedText, goldLabel);
-        palette.setColor(group, QPalette::Link, gold);
-        palette.setColor(group, QPalette::Light, card.lighter(160));
-        palette.setColor(group, QPalette::Midlight, card.lighter(130));
-        palette.setColor(group, QPalette::Mid, background.lighter(130));
-        palette.setColor(group, QPalette::Dark, background.darker(130));
-        palette.setColor(group, QPalette::Shadow, Qt::black);
+    QList<QUrl> items;
+    for (const QByteArray& line : output.split('\n')) {
+        QUrl item = QUrl::fromEncoded(line.trimmed(), QUrl::StrictMode);
+        if (item.isValid() && item.isLocalFile())
+            items << item;
     }
-    return palette;
+    return items;
 }
 
 } // namespace
@@ -82,22 +65,40 @@ void QtPlatformServices::inform(const QString& message) { m_dialogs.inform(messa
 void QtPlatformServices::chooseItems(
     const QString& message, Choosable choosable, std::function<void(const QList<QUrl>&)> chosen)
 {
-    // Archives alone suit any chooser, so the desktop's is taken where its platform theme offers one.
-    QFileDialog* dialog
-        = choosable == Choosable::FilesAndFolders ? new ItemDialog(message) : new QFileDialog(nullptr, message);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setPalette(darkPalette());
-    // Without a parent widget Qt keeps a dialog above, and modal to, its window's transient parent; the
-    // desktop's chooser is given the same window.
-    dialog->winId();
-    if (m_window)
-        dialog->windowHandle()->setTransientParent(m_window);
-    dialog->setWindowModality(Qt::WindowModal);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
-        dialog->deleteLater();
-        chosen(result == QDialog::Accepted ? dialog->selectedUrls() : QList<QUrl>());
+    if (m_chooser) {
+        chosen({});
+        return;
+    }
+    m_chooser = new QProcess;
+    QProcess* helper = m_chooser;
+    // The desktop keeps the chooser above the window it names and hands the keyboard back to it after.
+    QString owner;
+    if (m_window && QGuiApplication::platformName() == QLatin1String("xcb"))
+        owner = QString::number(m_window->winId());
+    QPointer<InputBlock> block = m_window ? new InputBlock(helper) : nullptr;
+    if (block)
+        m_window->installEventFilter(block);
+    helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    auto finish = [this, helper, block, chosen = std::move(chosen)](bool opened) {
+        delete block;
+        helper->disconnect();
+        helper->deleteLater();
+        m_chooser = nullptr;
+        if (!opened)
+            inform(QCoreApplication::translate("kelvane::QtPlatformServices", "The file chooser could not be opened."));
+        chosen(opened ? chosenItems(helper->readAllStandardOutput()) : QList<QUrl>());
+    };
+    QObject::connect(helper, &QProcess::finished, helper, [helper, finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit && code == 0);
     });
-    dialog->open();
+    QObject::connect(helper, &QProcess::errorOccurred, helper, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(false);
+    });
+    helper->start(m_chooserProgram,
+        { QString::fromLatin1(
+              choosable == Choosable::FilesAndFolders ? chooser::itemsArgument : chooser::filesArgument),
+            message, owner });
 }
 
 std::optional<QString> QtPlatformServices::moveToTrash(const QString& path) { return kelvane::moveToTrash(path); }
@@ -105,8 +106,24 @@ std::optional<QString> QtPlatformServices::moveToTrash(const QString& path) { re
 bool QtPlatformServices::open(const QUrl& location) { return QDesktopServices::openUrl(location); }
 
 QtPlatformServices::QtPlatformServices()
+    : QtPlatformServices(chooserBesideExecutable())
+{
+}
+
+QtPlatformServices::QtPlatformServices(QString chooserProgram)
+    : m_chooserProgram(std::move(chooserProgram))
 {
     QObject::connect(&m_dialogs, &WindowDialogs::linkOpened, [this](const QUrl& link) { open(link); });
+}
+
+QtPlatformServices::~QtPlatformServices()
+{
+    if (!m_chooser)
+        return;
+    m_chooser->disconnect();
+    m_chooser->kill();
+    m_chooser->waitForFinished();
+    delete m_chooser;
 }
 
 void QtPlatformServices::about(const AboutPanel& panel) { m_dialogs.about(panel); }

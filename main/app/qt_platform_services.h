@@ -4,16 +4,21 @@
 #include "app/window_dialogs.h"
 
 #include <QPointer>
+#include <QProcess>
 #include <QWindow>
 
 namespace kelvane {
 
 // The desktop as the window offers it: the window's own panels for questions, alerts and the about
-// panel, the desktop's file chooser (Qt's, in the window's dark colours, where the desktop has none),
-// the Trash and the desktop's opener.
+// panel, the file chooser (the desktop's where its platform theme offers one, else Qt's in the window's
+// dark colours, both opened by the chooser helper), the Trash and the desktop's opener.
 class QtPlatformServices final : public PlatformServices {
 public:
     QtPlatformServices();
+    // Opens file choosers with that program instead of the helper beside the executable.
+    explicit QtPlatformServices(QString chooserProgram);
+    // A chooser still open goes with the services.
+    ~QtPlatformServices() override;
 
     // The panels the window shows; a window that shows none leaves every question unanswered.
     WindowDialogs& dialogs() { return m_dialogs; }
@@ -34,6 +39,9 @@ public:
 private:
     WindowDialogs m_dialogs;
     QPointer<QWindow> m_window;
+    QString m_chooserProgram;
+    // The chooser open now, if any; one at a time, as a dialog of the window would be.
+    QPointer<QProcess> m_chooser;
 };
 
 } // namespace kelvane

@@ -788,5 +788,9 @@
         <source>Later</source>
         <translation>Später</translation>
     </message>
+    <message>
+        <source>The file chooser could not be opened.</source>
+        <translation>Die Dateiauswahl konnte nicht geöffnet werden.</translation>
+    </message>
 </context>
 </TS>

@@ -790,5 +790,9 @@
         <source>Later</source>
         <translation>Позже</translation>
     </message>
+    <message>
+        <source>The file chooser could not be opened.</source>
+        <translation>Не удалось открыть окно выбора файлов.</translation>
+    </message>
 </context>
 </TS>

@@ -7,14 +7,14 @@
 #include "translations.h"
 #include "window_handover.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc, char** argv)
 {
     std::optional<std::filesystem::path> bundle = kelvane::bundleURL();
     std::filesystem::path resources = bundle ? *bundle / "Contents" / "Resources" : std::filesystem::path();
-    // Widgets, because where the desktop has no file chooser of its own, Qt's is a widget dialog.
-    QApplication application(argc, argv);
+    // No Qt Widgets: the file choosers, which are made of them, open in a helper process.
+    QGuiApplication application(argc, argv);
     QStringList arguments = application.arguments();
     arguments.removeFirst();
     // A window already open on this game takes the files and comes to the front, and this start ends.

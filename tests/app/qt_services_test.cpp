@@ -1,32 +1,75 @@
 #include "app/qt_platform_services.h"
 #include "app_fixture.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QListView>
+#include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
-#include <QTimer>
+#include <QTest>
 #include <QWindow>
-#include <functional>
+#include <csignal>
+#include <fstream>
 
 using namespace kelvane;
 using namespace kelvane::testing;
 
 namespace {
 
-// Acts on the modal dialog once it is up, as a user would.
-void whenShown(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(20);
-}
+// A chooser helper that writes down its arguments, waits until the test lets it answer, and then writes
+// the answer it was given.
+class StandInChooser {
+public:
+    StandInChooser(const TemporaryFolder& folder, const std::string& answer)
+        : m_folder(folder.folder("chooser-" + std::to_string(++made)))
+    {
+        m_program = m_folder / "choose";
+        std::ofstream(m_folder / "answer") << answer;
+        std::ofstream(m_program) << "#!/bin/sh\n"
+                                 << "echo $$ > \"$0.pid\"\n"
+                                 << "printf '%s\\n' \"$@\" > \"$0.arguments\"\n"
+                                 << "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\n"
+                                 << "cat \"$(dirname \"$0\")/answer\"\n";
+        std::filesystem::permissions(m_program, std::filesystem::perms::owner_all);
+    }
+
+    QString program() const { return QString::fromStdString(m_program.string()); }
+    bool started() const { return std::filesystem::exists(m_program.string() + ".arguments"); }
+    QStringList arguments() const
+    {
+        QFile file(program() + ".arguments");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        lines.removeLast();
+        return lines;
+    }
+    void answer() const { std::ofstream(m_program.string() + ".go"); }
+    bool running() const
+    {
+        std::ifstream file(m_program.string() + ".pid");
+        pid_t pid = 0;
+        file >> pid;
+        return pid > 0 && ::kill(pid, 0) == 0;
+    }
+
+private:
+    static inline int made = 0;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_program;
+};
+
+// Counts the input that reaches it.
+class CountingWindow final : public QWindow {
+public:
+    int inputs = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            ++inputs;
+        return QWindow::event(event);
+    }
+};
 
 } // namespace
 
@@ -113,61 +156,75 @@ private slots:
         QCOMPARE(services.dialogs().panel().subtitle, QString());
     }
 
-    // The game's chooser is Qt's own, the one that can take a folder and a file at once, in the window's
-    // dark colours and kept above the window; the mods' takes files and is the desktop's where it has one.
-    void theGamesChooserTakesFoldersAndFilesTogether()
+    // The chooser opens in its helper, which is told what may be chosen and answers with the chosen
+    // items' URLs; meanwhile the window takes no input and stays open, as under a dialog of its own.
+    void theChooserRunsInItsHelperAndBlocksTheWindow()
     {
         TemporaryFolder folder;
-        folder.folder("Game");
-        folder.write("game.zip", "zip");
-        QWindow window;
-        QtPlatformServices services;
+        StandInChooser helper(folder,
+            "file:///games/Tamsin%20Vale\nnot a URL\nhttps://example.org/game.zip\n"
+            "file:///games/game.zip\n");
+        CountingWindow window;
+        window.show();
+        QtPlatformServices services(helper.program());
         services.setWindow(&window);
-        whenShown([&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            QVERIFY(dialog);
-            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
-            QCOMPARE(dialog->windowHandle()->transientParent(), &window);
-            QVERIFY(dialog->palette().color(QPalette::Window).lightness() < 40);
-            QVERIFY(dialog->palette().color(QPalette::Text).lightness() > 200);
-            dialog->setDirectory(QString::fromStdString(folder.path().string()));
-            auto* list = dialog->findChild<QListView*>("listView");
-            QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
-            list->selectAll();
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
         std::optional<QList<QUrl>> chosen;
         services.chooseItems("The game", Choosable::FilesAndFolders, [&](const QList<QUrl>& items) { chosen = items; });
-        QTRY_VERIFY(chosen.has_value());
-        std::sort(chosen->begin(), chosen->end());
-        QCOMPARE(*chosen,
-            (QList<QUrl> { QUrl::fromLocalFile(QString::fromStdString((folder / "Game").string())),
-                QUrl::fromLocalFile(QString::fromStdString((folder / "game.zip").string())) }));
+        QTRY_VERIFY(helper.started());
+        // The window this test runs on names no X11 window.
+        QCOMPARE(helper.arguments(), (QStringList { "items", "The game", "" }));
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTest::mouseClick(&window, Qt::LeftButton);
+        QVERIFY(!window.close());
+        QCOMPARE(window.inputs, 0);
+        QVERIFY(window.isVisible());
+        QVERIFY(!chosen);
 
+        helper.answer();
+        QTRY_VERIFY(chosen.has_value());
+        QCOMPARE(*chosen,
+            (QList<QUrl> { QUrl::fromLocalFile("/games/Tamsin Vale"), QUrl::fromLocalFile("/games/game.zip") }));
+        QCOMPARE(services.dialogs().panel().title, QString());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(window.inputs, 1);
+
+        StandInChooser mods(folder, "");
+        QtPlatformServices modServices(mods.program());
         chosen.reset();
-        whenShown([](QWidget* widget) { qobject_cast<QFileDialog*>(widget)->reject(); });
-        services.chooseItems("The game", Choosable::FilesAndFolders, [&](const QList<QUrl>& items) { chosen = items; });
+        modServices.chooseItems("A mod", Choosable::Files, [&](const QList<QUrl>& items) { chosen = items; });
+        QTRY_VERIFY(mods.started());
+        QCOMPARE(mods.arguments().first(), QStringLiteral("files"));
+        mods.answer();
         QTRY_VERIFY(chosen.has_value());
         QVERIFY(chosen->isEmpty());
+        QCOMPARE(modServices.dialogs().panel().title, QString());
     }
 
-    void theModsChooserTakesFiles()
+    // A chooser that cannot be opened says so and chooses nothing; one still open when the window goes
+    // ends with it, unanswered.
+    void aChooserThatFailsOrOutlivesTheWindow()
     {
-        QWindow window;
-        QtPlatformServices services;
-        services.setWindow(&window);
-        whenShown([&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            QVERIFY(dialog);
-            QVERIFY(!dialog->testOption(QFileDialog::DontUseNativeDialog));
-            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
-            QCOMPARE(dialog->windowHandle()->transientParent(), &window);
-            dialog->reject();
-        });
-        std::optional<QList<QUrl>> chosen;
-        services.chooseItems("A mod", Choosable::Files, [&](const QList<QUrl>& items) { chosen = items; });
-        QTRY_VERIFY(chosen.has_value());
-        QVERIFY(chosen->isEmpty());
+        for (QString program : { QStringLiteral("/nonexistent/kelvane-choose"), QStringLiteral("/bin/false") }) {
+            QtPlatformServices services(program);
+            std::optional<QList<QUrl>> chosen;
+            services.chooseItems(
+                "The game", Choosable::FilesAndFolders, [&](const QList<QUrl>& items) { chosen = items; });
+            QTRY_VERIFY(chosen.has_value());
+            QVERIFY(chosen->isEmpty());
+            QCOMPARE(services.dialogs().panel().title, QStringLiteral("The file chooser could not be opened."));
+        }
+
+        TemporaryFolder folder;
+        StandInChooser helper(folder, "file:///games/game.zip\n");
+        bool answered = false;
+        {
+            QtPlatformServices services(helper.program());
+            services.chooseItems("The game", Choosable::FilesAndFolders, [&](const QList<QUrl>&) { answered = true; });
+            QTRY_VERIFY(helper.started());
+        }
+        QTest::qWait(50);
+        QVERIFY(!answered);
+        QVERIFY(!helper.running());
     }
 
     // A desktop without an opener on the path (no xdg-open, no browser named) takes neither a folder nor a
@@ -190,7 +247,7 @@ private slots:
 int main(int argc, char** argv)
 {
     kelvane::testing::testHome();
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     QtServicesTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -348,7 +348,7 @@ private slots:
 int main(int argc, char** argv)
 {
     kelvane::testing::testHome();
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     std::filesystem::path resources = std::filesystem::path(KELVANE_BUNDLE_PATH) / "Contents" / "Resources";
     if (qEnvironmentVariable("LANGUAGE") == u"qps") {
         auto* pseudo = new QTranslator(&application);

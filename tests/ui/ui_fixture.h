@@ -8,7 +8,7 @@
 #include "recording_services.h"
 
 #include <QAccessible>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <memory>
@@ -80,7 +80,7 @@ void writeInstallMarker(const std::string& edition = "");
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         kelvane::testing::testHome();                                                                                  \
-        QApplication application(argc, argv);                                                                          \
+        QGuiApplication application(argc, argv);                                                                       \
         kelvane::prepareApplication(std::filesystem::path(KELVANE_BUNDLE_PATH) / "Contents" / "Resources");            \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
