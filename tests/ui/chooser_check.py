@@ -22,9 +22,18 @@ def window_pid(environment, window):
     return int(x(environment, "xprop", "-id", window, "_NET_WM_PID").split("=")[-1])
 
 
+def child_named(pid, parent, name):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            command, rest = stat.read().rsplit(")", 1)
+    except OSError:
+        return False
+    return command.split("(", 1)[1] == name and int(rest.split()[1]) == parent
+
+
 def chooser_of(environment, owner):
     """The launcher's chooser helper, its window and whom that window is transient for."""
-    helpers = x(environment, "pgrep", "-P", str(owner), "-x", "kelvane-choose").split()
+    helpers = [pid for pid in os.listdir("/proc") if pid.isdigit() and child_named(pid, owner, "kelvane-choose")]
     if len(helpers) != 1:
         return None
     for window in x(environment, "xdotool", "search", "--onlyvisible", "--pid", helpers[0], "--name", ".").split():
