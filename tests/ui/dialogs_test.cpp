@@ -56,6 +56,13 @@ QString focusedName(const WindowFixture& fixture)
     return item ? item->objectName() : QString();
 }
 
+// The "More" menu is made when first opened.
+bool menuShown(const WindowFixture& fixture)
+{
+    QObject* menu = fixture.window->mainView()->findChild<QObject*>("moreMenu");
+    return menu && menu->property("visible").toBool();
+}
+
 // As a keyboard player does it: Space on "More", down the menu to the entry, Return.
 void chooseFromMenu(WindowFixture& fixture, const QString& entry)
 {
@@ -125,7 +132,7 @@ private slots:
             chooseFromMenu(fixture, entry);
         }
         QTRY_VERIFY(panelOpen(fixture));
-        QTRY_VERIFY(!fixture.window->mainView()->findChild<QObject*>("moreMenu")->property("visible").toBool());
+        QTRY_VERIFY(!menuShown(fixture));
 
         QQuickItem* content = panelContent(fixture);
         QRectF drawn = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
@@ -203,7 +210,7 @@ private slots:
         }
         QTest::qWait(50);
         QVERIFY(!fixture.launcher->playing());
-        QVERIFY(!fixture.window->mainView()->findChild<QObject*>("moreMenu")->property("visible").toBool());
+        QVERIFY(!menuShown(fixture));
         QVERIFY(panelOpen(fixture));
         QTest::mouseClick(fixture.window.get(), Qt::LeftButton, {},
             panelItem(fixture, "panelConfirm")->mapToScene(QPointF(10, 10)).toPoint());
