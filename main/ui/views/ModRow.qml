@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Kelvane
 
 // One mod of the list: its switch, its name and, while it is switched on, the arrows that move it. What
@@ -111,20 +110,21 @@ Rectangle {
         }
     }
 
-    RowLayout {
+    // The switch, the name and its notes from the left, the arrows at the right; a positioner rather
+    // than a layout, as a long list has many rows.
+    Row {
         id: line
 
-        anchors.fill: parent
+        anchors.left: parent.left
         anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        anchors.topMargin: 5
-        anchors.bottomMargin: 5
+        anchors.verticalCenter: parent.verticalCenter
         spacing: Theme.itemSpacing
 
         GoldSwitch {
             id: modSwitch
 
             objectName: "switch"
+            anchors.verticalCenter: parent.verticalCenter
             text: row.accessibleName
             checked: row.on
             enabled: row.switchUsable
@@ -144,8 +144,9 @@ Rectangle {
             readonly property real overriddenWidth: row.overrideShown ? overriddenLabel.implicitWidth + line.spacing : 0
             readonly property real arrowsWidth: row.arrowsShown ? arrows.implicitWidth + line.spacing : 0
 
+            anchors.verticalCenter: parent.verticalCenter
             // As wide as the name, shortened only when the rest of the row leaves too little room.
-            Layout.preferredWidth: Math.min(implicitWidth, line.width - modSwitch.width - line.spacing - missingWidth - overriddenWidth - arrowsWidth - line.spacing)
+            width: Math.max(0, Math.min(implicitWidth, row.width - 16 - modSwitch.width - line.spacing - missingWidth - overriddenWidth - arrowsWidth - line.spacing))
             text: row.name
             color: row.on ? Theme.text : Theme.dim
             elide: Text.ElideRight
@@ -155,6 +156,7 @@ Rectangle {
             id: missingLabel
 
             objectName: "folderMissing"
+            anchors.verticalCenter: parent.verticalCenter
             visible: row.missing
             // Laid out only where it shows: most rows of a long list have their folder.
             text: row.missing ? qsTr("folder missing") : ""
@@ -165,6 +167,7 @@ Rectangle {
             id: overriddenLabel
 
             objectName: "overridden"
+            anchors.verticalCenter: parent.verticalCenter
             visible: row.overrideShown
             text: row.overrideText
             color: Theme.dim
@@ -188,48 +191,48 @@ Rectangle {
                 }
             }
         }
-        Item {
-            Layout.fillWidth: true
-        }
-        // qmllint disable unqualified
-        Loader {
-            id: arrows
+    }
+    // qmllint disable unqualified
+    Loader {
+        id: arrows
 
-            visible: row.arrowsShown
-            active: false
-            Component.onCompleted: active = row.arrowsShown
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.arrowsShown
+        active: false
+        Component.onCompleted: active = row.arrowsShown
 
-            sourceComponent: Row {
-                spacing: line.spacing
+        sourceComponent: Row {
+            spacing: line.spacing
 
-                ArrowButton {
-                    id: up
+            ArrowButton {
+                id: up
 
-                    objectName: "moveUp"
-                    text: row.moveUpName
-                    symbol: "chevron.up"
-                    dimmed: row.upDimmed
-                    enabled: row.upEnabled
-                    onEnabledChanged: row.handOn(this)
-                    onVisibleChanged: row.handOn(this)
-                    onClicked: row.mods.moveUp(row.index)
-                    Component.onCompleted: row.upArrow = up
-                }
-                ArrowButton {
-                    id: down
+                objectName: "moveUp"
+                text: row.moveUpName
+                symbol: "chevron.up"
+                dimmed: row.upDimmed
+                enabled: row.upEnabled
+                onEnabledChanged: row.handOn(this)
+                onVisibleChanged: row.handOn(this)
+                onClicked: row.mods.moveUp(row.index)
+                Component.onCompleted: row.upArrow = up
+            }
+            ArrowButton {
+                id: down
 
-                    objectName: "moveDown"
-                    text: row.moveDownName
-                    symbol: "chevron.down"
-                    dimmed: row.downDimmed
-                    enabled: row.downEnabled
-                    onEnabledChanged: row.handOn(this)
-                    onVisibleChanged: row.handOn(this)
-                    onClicked: row.mods.moveDown(row.index)
-                    Component.onCompleted: row.downArrow = down
-                }
+                objectName: "moveDown"
+                text: row.moveDownName
+                symbol: "chevron.down"
+                dimmed: row.downDimmed
+                enabled: row.downEnabled
+                onEnabledChanged: row.handOn(this)
+                onVisibleChanged: row.handOn(this)
+                onClicked: row.mods.moveDown(row.index)
+                Component.onCompleted: row.downArrow = down
             }
         }
-        // qmllint enable unqualified
     }
+    // qmllint enable unqualified
 }
