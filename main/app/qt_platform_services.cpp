@@ -21,18 +21,25 @@ QString chooserBesideExecutable()
     return executable ? toQString(executable->parent_path() / chooser::programName) : QString();
 }
 
-// While the chooser is open the window takes no input and cannot be closed, as under a dialog of its own.
+// While the chooser is open the window takes no input, no drop and no close, as under a dialog of its own.
 class InputBlock final : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Close) {
+        switch (event->type()) {
+        case QEvent::Close:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
             event->ignore();
             return true;
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return event->isInputEvent();
         }
-        return event->isInputEvent() || event->type() == QEvent::ShortcutOverride;
     }
 };
 

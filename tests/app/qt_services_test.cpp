@@ -1,8 +1,10 @@
 #include "app/qt_platform_services.h"
 #include "app_fixture.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -65,7 +67,8 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::Drop)
             ++inputs;
         return QWindow::event(event);
     }
@@ -175,6 +178,11 @@ private slots:
         QCOMPARE(helper.arguments(), (QStringList { "items", "The game", "" }));
         QTest::keyClick(&window, Qt::Key_Space);
         QTest::mouseClick(&window, Qt::LeftButton);
+        QMimeData dropped;
+        dropped.setUrls({ QUrl::fromLocalFile("/games/game.zip") });
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &drop);
+        QVERIFY(!drop.isAccepted());
         QVERIFY(!window.close());
         QCOMPARE(window.inputs, 0);
         QVERIFY(window.isVisible());
