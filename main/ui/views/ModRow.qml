@@ -140,57 +140,67 @@ Rectangle {
 
             objectName: "modName"
             // What the rest of the row takes beside the name.
-            readonly property real missingWidth: row.missing ? missingLabel.implicitWidth + line.spacing : 0
-            readonly property real overriddenWidth: row.overrideShown ? overriddenLabel.implicitWidth + line.spacing : 0
+            readonly property real notesWidth: notes.active ? notes.implicitWidth + line.spacing : 0
             readonly property real arrowsWidth: row.arrowsShown ? arrows.implicitWidth + line.spacing : 0
 
             anchors.verticalCenter: parent.verticalCenter
             // As wide as the name, shortened only when the rest of the row leaves too little room.
-            width: Math.max(0, Math.min(implicitWidth, row.width - 16 - modSwitch.width - line.spacing - missingWidth - overriddenWidth - arrowsWidth - line.spacing))
+            width: Math.max(0, Math.min(implicitWidth, row.width - 16 - modSwitch.width - line.spacing - notesWidth - arrowsWidth - line.spacing))
             text: row.name
             color: row.on ? Theme.text : Theme.dim
             elide: Text.ElideRight
             Accessible.ignored: true
         }
-        PlainLabel {
-            id: missingLabel
+        // The notes, made only for a row that shows one: most rows of a long list have their folder and
+        // override nothing.
+        // qmllint disable unqualified
+        Loader {
+            id: notes
 
-            objectName: "folderMissing"
             anchors.verticalCenter: parent.verticalCenter
-            visible: row.missing
-            // Laid out only where it shows: most rows of a long list have their folder.
-            text: row.missing ? qsTr("folder missing") : ""
-            color: Theme.amber
-            font.pixelSize: Theme.captionSize
-        }
-        PlainLabel {
-            id: overriddenLabel
+            active: row.missing || row.overrideShown
+            visible: active
 
-            objectName: "overridden"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.overrideShown
-            text: row.overrideText
-            color: Theme.dim
-            font.pixelSize: Theme.captionSize
-            Accessible.description: row.accessibleDescription
+            sourceComponent: Row {
+                spacing: line.spacing
 
-            // The help naming the mods that win is made, from its file, when first pointed at, as a
-            // button's help is.
-            HoverHandler {
-                id: overriddenHover
+                PlainLabel {
+                    objectName: "folderMissing"
+                    visible: row.missing
+                    text: qsTr("folder missing")
+                    color: Theme.amber
+                    font.pixelSize: Theme.captionSize
+                }
+                PlainLabel {
+                    id: overriddenLabel
 
-                property bool tipMade: false
+                    objectName: "overridden"
+                    visible: row.overrideShown
+                    text: row.overrideText
+                    color: Theme.dim
+                    font.pixelSize: Theme.captionSize
+                    Accessible.description: row.accessibleDescription
 
-                onHoveredChanged: if (hovered && !tipMade) {
-                    tipMade = true;
-                    Qt.createComponent("../controls/HelpTip.qml").createObject(overriddenLabel, {
-                            "parent": overriddenLabel,
-                            "text": Qt.binding(() => row.accessibleDescription),
-                            "visible": Qt.binding(() => overriddenLabel.visible && overriddenHover.hovered)
-                        });
+                    // The help naming the mods that win is made, from its file, when first pointed at, as
+                    // a button's help is.
+                    HoverHandler {
+                        id: overriddenHover
+
+                        property bool tipMade: false
+
+                        onHoveredChanged: if (hovered && !tipMade) {
+                            tipMade = true;
+                            Qt.createComponent("../controls/HelpTip.qml").createObject(overriddenLabel, {
+                                    "parent": overriddenLabel,
+                                    "text": Qt.binding(() => row.accessibleDescription),
+                                    "visible": Qt.binding(() => overriddenLabel.visible && overriddenHover.hovered)
+                                });
+                        }
+                    }
                 }
             }
         }
+        // qmllint enable unqualified
     }
     // qmllint disable unqualified
     Loader {
