@@ -63,9 +63,10 @@ private slots:
         QTRY_VERIFY(readText(modsIniURL()).find("Deep Roads") != std::string::npos);
         QTRY_VERIFY(accessibleNode(fixture.window.get(), QAccessible::CheckBox, "Deep Roads").state.checked);
         QQuickItem* deep = modRow(fixture, "Deep Roads");
-        // The one switched-on mod: both arrows shown, dimmed and disabled; the row tinted; the hint shown.
+        // The one switched-on mod: both arrows shown (built just after the frame that shows the row), dimmed
+        // and disabled; the row tinted; the hint shown.
         for (const char* arrow : { "moveUp", "moveDown" }) {
-            QVERIFY(shown(child(deep, arrow)));
+            QTRY_VERIFY(shown(child(deep, arrow)));
             QVERIFY(!child(deep, arrow)->isEnabled());
             QVERIFY(child(deep, arrow)->property("dimmed").toBool());
         }

@@ -305,6 +305,27 @@ private slots:
         QVERIFY(inSight < 200);
     }
 
+    // The arrows of the rows in the first frame are built just after it; what stands in for them in that
+    // frame looks exactly as they do, for a mod at the top, one in the middle and one at the bottom.
+    void theFirstFrameDrawsTheArrowsAsTheyWillLook()
+    {
+        writeInstallMarker("US 1.53: exact");
+        makeNumberedMods(4);
+        switchOn({ numbered(0), numbered(1), numbered(2) });
+        WindowFixture fixture;
+        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
+        fixture.window = std::make_unique<MainWindow>(*fixture.launcher, nullptr);
+        fixture.launcher->showing();
+        // Drawn before any event runs, as the first frame is; the first drawing lays the rows out and the
+        // window takes its height from them.
+        fixture.window->grabWindow();
+        QVERIFY(!child(modRow(fixture, numbered(1)), "moveUp"));
+        const QImage first = fixture.window->grabWindow();
+        fixture.window->show();
+        QTRY_VERIFY(shown(child(modRow(fixture, numbered(2)), "moveDown")));
+        QVERIFY(QTest::qWaitFor([&] { return fixture.window->grabWindow() == first; }, 2000));
+    }
+
     // Up to the screen's height the list shows every row: a few rows more than used to fit need no
     // scrolling at all.
     void theListGrowsWithTheWindow()

@@ -3,9 +3,8 @@ import QtQuick.Templates as T
 import Kelvane
 
 // A borderless icon button of a mod row: its symbol, a faint fill under the pointer and the focus mark.
-// One that cannot move the mod further is drawn faint; its colour says so, so it is not faded a second
-// time for being disabled. Built on the template rather than on ActionButton, which it would take only a
-// name and a press from: a long list has two of these for every switched-on mod, and none has help.
+// Built on the template rather than on ActionButton, which it would take only a name and a press from: a
+// long list has two of these for every switched-on mod, and none has help.
 T.Button {
     id: control
 
@@ -24,18 +23,16 @@ T.Button {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    font.pixelSize: Theme.bodySize
-    opacity: dimmed || enabled ? 1 : Theme.disabledOpacity
 
     Accessible.name: text
     Accessible.onPressAction: press()
     Keys.onReturnPressed: press()
     Keys.onEnterPressed: press()
 
-    contentItem: Symbol {
+    contentItem: ArrowGlyph {
         name: control.symbol
-        color: control.dimmed ? Theme.faintSymbol : Theme.text
-        font.pixelSize: control.font.pixelSize + 3
+        dimmed: control.dimmed
+        usable: control.enabled
     }
     // Qt Quick reports a disabled button as hovered too, which must not look pressable.
     background: Rectangle {

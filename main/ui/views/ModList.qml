@@ -124,12 +124,11 @@ ColumnLayout {
 
         font.pixelSize: Theme.bodySize
     }
-    Symbol {
+    ArrowGlyph {
         id: arrowSymbol
 
         visible: false
         name: "chevron.up"
-        font.pixelSize: Theme.bodySize + 3
     }
     // Made once the list is long enough to be filtered, then kept, so a field that had the keyboard hides
     // rather than goes.
@@ -216,6 +215,7 @@ ColumnLayout {
                         accessibleDescription: place.model.accessibleDescription
                         moveUpName: place.model.moveUpName
                         moveDownName: place.model.moveDownName
+                        arrowsLater: !place.asynchronous
                         arrowHeight: list.arrowHeight
                         onSwitched: on => list.switchRow(modRow, on)
                         onStepRequested: (by, control) => list.step(modRow, by, control)

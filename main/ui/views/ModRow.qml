@@ -27,6 +27,10 @@ Rectangle {
     property string accessibleDescription
     property string moveUpName
     property string moveDownName
+    // The row is built for the window's first frame. Its arrows, the dearest part of a row, are then built
+    // just after that frame, their symbols standing in for them until they are, so the frame already
+    // looks as the row will.
+    property bool arrowsLater: false
     // An arrow's height, which the row has whether or not it has made its arrows.
     property real arrowHeight: 0
     // The arrows, made the first time the mod is switched on and then kept: most mods of a long list are
@@ -141,7 +145,7 @@ Rectangle {
             objectName: "modName"
             // What the rest of the row takes beside the name.
             readonly property real notesWidth: notes.active ? notes.implicitWidth + line.spacing : 0
-            readonly property real arrowsWidth: row.arrowsShown ? arrows.implicitWidth + line.spacing : 0
+            readonly property real arrowsWidth: row.arrowsShown ? Math.max(arrows.implicitWidth, standIn.implicitWidth) + line.spacing : 0
 
             anchors.verticalCenter: parent.verticalCenter
             // As wide as the name, shortened only when the rest of the row leaves too little room.
@@ -204,6 +208,31 @@ Rectangle {
     }
     // qmllint disable unqualified
     Loader {
+        id: standIn
+
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        active: row.arrowsLater && arrows.visible && arrows.status !== Loader.Ready
+
+        sourceComponent: Row {
+            spacing: line.spacing
+
+            ArrowGlyph {
+                padding: 2
+                name: "chevron.up"
+                dimmed: row.upDimmed
+                usable: row.upEnabled
+            }
+            ArrowGlyph {
+                padding: 2
+                name: "chevron.down"
+                dimmed: row.downDimmed
+                usable: row.downEnabled
+            }
+        }
+    }
+    Loader {
         id: arrows
 
         anchors.right: parent.right
@@ -211,6 +240,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         visible: row.arrowsShown
         active: false
+        asynchronous: row.arrowsLater
         Component.onCompleted: active = row.arrowsShown
 
         sourceComponent: Row {
