@@ -96,7 +96,8 @@ int firstFrame(const fs::path& bundle, int rounds)
         QElapsedTimer clock;
         clock.start();
         kelvane::Launcher launcher(services, bundle);
-        kelvane::MainWindow window(launcher);
+        kelvane::MainWindow window;
+        window.open(launcher);
         bool drawn = false;
         QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
         window.show();
@@ -123,7 +124,8 @@ int flood(const fs::path& bundle, int rounds)
     fs::create_symlink(FLOOD_SETUP_PATH, runtime / "KV1Setup");
     bench::SilentServices services;
     kelvane::Launcher launcher(services, bundle);
-    kelvane::MainWindow window(launcher);
+    kelvane::MainWindow window;
+    window.open(launcher);
     window.show();
     FrameWatch frames(window);
     spin(300);
@@ -166,7 +168,8 @@ int refresh(const fs::path& bundle, int rounds)
     bench::SilentServices services;
     std::ofstream(kelvane::gameURL() / ".kv1-installed") << "edition=US 1.53: exact\n";
     kelvane::Launcher installed(services, bundle);
-    kelvane::MainWindow window(installed);
+    kelvane::MainWindow window;
+    window.open(installed);
     window.show();
     FrameWatch frames(window);
     spin(300);

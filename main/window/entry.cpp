@@ -21,6 +21,7 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
     QString socket = kelvane::WindowHandover::socketPath();
     if (kelvane::WindowHandover::handTo(socket, kelvane::openedFiles(arguments)))
         return 0;
+    QQmlEngine* views = kelvane::MainWindow::readViews();
     kelvane::installTranslations(resources / "translations");
     kelvane::prepareApplication(resources);
 
@@ -29,7 +30,8 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
     // The walk of a large Mods folder takes about as long as building the views, and the window's height
     // waits for both.
     launcher.scanModsAhead();
-    kelvane::MainWindow window(launcher, &services);
+    kelvane::MainWindow window(views);
+    window.open(launcher, &services);
     if (!window.mainView())
         return 1;
     // Without the socket later starts open windows of their own, which is no reason to refuse this one.

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QQuickItem>
@@ -73,6 +74,8 @@ public:
     }
 };
 
+QUrl viewsSource() { return QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/views/MainView.qml")); }
+
 } // namespace
 
 void prepareApplication(const std::filesystem::path& resources)
@@ -86,8 +89,20 @@ void prepareApplication(const std::filesystem::path& resources)
     installAccessibility();
 }
 
-MainWindow::MainWindow(Launcher& launcher, QtPlatformServices* desktop)
+QQmlEngine* MainWindow::readViews()
 {
+    auto* engine = new QQmlEngine;
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine->addImageProvider(QStringLiteral("application"), new ApplicationIcon);
+    new QQmlComponent(engine, viewsSource(), QQmlComponent::Asynchronous, engine);
+    return engine;
+}
+
+MainWindow::MainWindow(QQmlEngine* views)
+    : QQuickView(views, nullptr)
+{
+    // As the engine a view makes for itself, it goes with the window.
+    views->setParent(this);
     // Painted before the first frame, so the window never flashes white.
     setColor(QColor::fromRgbF(0.09f, 0.078f, 0.098f));
     setResizeMode(QQuickView::SizeViewToRootObject);
@@ -95,15 +110,19 @@ MainWindow::MainWindow(Launcher& launcher, QtPlatformServices* desktop)
     // name is not repeated); set, it is also the window's accessible name, by which a screen reader
     // announces and finds it.
     setTitle(QGuiApplication::applicationDisplayName());
-    engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine()->addImageProvider(QStringLiteral("application"), new ApplicationIcon);
+}
+
+void MainWindow::open(Launcher& launcher, QtPlatformServices* desktop)
+{
     QVariantMap properties { { QStringLiteral("launcher"), QVariant::fromValue(&launcher) } };
     if (desktop) {
         desktop->setWindow(this);
         properties.insert(QStringLiteral("dialogs"), QVariant::fromValue(&desktop->dialogs()));
     }
     setInitialProperties(properties);
-    setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/views/MainView.qml")));
+    setSource(viewsSource());
+    // The views are read; what read them ahead is done.
+    qDeleteAll(engine()->findChildren<QQmlComponent*>(QString(), Qt::FindDirectChildrenOnly));
     if (QQuickItem* root = rootObject()) {
         connect(root, &QQuickItem::widthChanged, this, &MainWindow::fitContent);
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);

@@ -4,6 +4,8 @@
 #include <QQuickView>
 #include <QStringList>
 #include <QUrl>
+
+class QQmlEngine;
 #include <filesystem>
 
 namespace kelvane {
@@ -22,7 +24,15 @@ void prepareApplication(const std::filesystem::path& resources);
 class MainWindow final : public QQuickView {
     Q_OBJECT
 public:
-    explicit MainWindow(Launcher& launcher, QtPlatformServices* desktop = nullptr);
+    // A QML engine that has started reading the views on Qt's loader thread, so that the application
+    // prepares the rest meanwhile and the window made on it waits only for what is left.
+    static QQmlEngine* readViews();
+
+    // Takes the engine.
+    explicit MainWindow(QQmlEngine* views = readViews());
+
+    // Makes the views on the launcher.
+    void open(Launcher& launcher, QtPlatformServices* desktop = nullptr);
 
     QQuickItem* mainView() const { return rootObject(); }
 

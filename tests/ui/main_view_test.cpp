@@ -402,7 +402,8 @@ private slots:
         writeText(modsURL() / "Bright Lanterns" / "readme.txt", "x");
         WindowFixture fixture;
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher);
         bool framed = false;
         connect(fixture.window.get(), &QQuickWindow::frameSwapped, this, [&framed] { framed = true; });
         fixture.window->show();

@@ -286,7 +286,8 @@ private slots:
         makeNumberedMods(200);
         WindowFixture fixture;
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher, nullptr);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher, nullptr);
         fixture.launcher->showing();
         fixture.window->settle();
         QQuickItem* list = fixture.item("modRows")->parentItem();
@@ -314,7 +315,8 @@ private slots:
         switchOn({ numbered(0), numbered(1), numbered(2) });
         WindowFixture fixture;
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher, nullptr);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher, nullptr);
         fixture.launcher->showing();
         // Drawn before any event runs, as the first frame is; the first drawing lays the rows out and the
         // window takes its height from them.

@@ -49,7 +49,8 @@ private slots:
             "while true; do sleep 0.05; done");
         fixture.blockingSibling("Kelvane");
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher);
         Launcher& launcher = *fixture.launcher;
 
         when([] { return true; },
@@ -74,7 +75,8 @@ private slots:
     {
         WindowFixture fixture;
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher);
         QTimer::singleShot(100, fixture.window.get(), &QWindow::close);
         QElapsedTimer clock;
         clock.start();
@@ -88,7 +90,8 @@ private slots:
     {
         WindowFixture fixture;
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher);
         MainWindow* window = fixture.window.get();
         when([window] { return window->isExposed(); },
             [window] {
@@ -106,7 +109,8 @@ private slots:
         writeText(testHome().path() / "open" / "game.iso", "x");
         std::filesystem::create_directories(testHome().path() / "open" / "Game Folder");
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher);
         FieldLog log(fixture.launcher.get());
         QString iso = QString::fromStdString((testHome().path() / "open" / "game.iso").string());
         QString folder = QString::fromStdString((testHome().path() / "open" / "Game Folder").string());

@@ -105,7 +105,8 @@ void WindowFixture::open()
     if (!launcher)
         launcher = desktop ? std::make_unique<Launcher>(*desktop, bundle.path())
                            : std::make_unique<Launcher>(services, bundle.path());
-    window = std::make_unique<MainWindow>(*launcher, desktop.get());
+    window = std::make_unique<MainWindow>();
+    window->open(*launcher, desktop.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_COMPARE(feed.requests("/feed"), 1);

@@ -85,7 +85,8 @@ private slots:
         // The choice holds at the next start.
         fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
         QVERIFY(!fixture.launcher->automaticChecks());
-        fixture.window = std::make_unique<MainWindow>(*fixture.launcher, nullptr);
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher, nullptr);
         fixture.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
         QTest::qWait(300);
