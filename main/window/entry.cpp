@@ -21,6 +21,8 @@ extern "C" __attribute__((visibility("default"))) int kelvaneWindowMain(int argc
     QString socket = kelvane::WindowHandover::socketPath();
     if (kelvane::WindowHandover::handTo(socket, kelvane::openedFiles(arguments)))
         return 0;
+    // Read while the rest is prepared. The window itself comes after the icon font: a window that sees a
+    // font added throws away every font it has loaded and lays out all its text again.
     QQmlEngine* views = kelvane::MainWindow::readViews();
     kelvane::installTranslations(resources / "translations");
     kelvane::prepareApplication(resources);
