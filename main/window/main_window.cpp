@@ -110,6 +110,19 @@ MainWindow::MainWindow(QQmlEngine* views)
     // name is not repeated); set, it is also the window's accessible name, by which a screen reader
     // announces and finds it.
     setTitle(QGuiApplication::applicationDisplayName());
+    engine()->setIncubationController(&heldIncubation);
+    connect(this, &QQuickWindow::frameSwapped, this, &MainWindow::resumeIncubation, Qt::SingleShotConnection);
+}
+
+void MainWindow::resumeIncubation()
+{
+    // The window's own controller makes them between frames from now on. It goes on by itself once the
+    // number of objects waiting changes, so it is taken to the end of the first.
+    QQmlIncubationController* incubation = incubationController();
+    engine()->setIncubationController(incubation);
+    const int waiting = incubation ? incubation->incubatingObjectCount() : 0;
+    while (waiting > 0 && incubation->incubatingObjectCount() == waiting)
+        incubation->incubateFor(1);
 }
 
 void MainWindow::open(Launcher& launcher, QtPlatformServices* desktop)

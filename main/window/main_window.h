@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QQmlIncubationController>
 #include <QQuickView>
 #include <QStringList>
 #include <QUrl>
@@ -49,6 +50,12 @@ protected:
 
 private:
     void fitContent();
+    void resumeIncubation();
+
+    // What Qt Quick makes asynchronously (the mod rows below the first screenful, the arrows of those in
+    // it) it would start on whenever the event loop is idle, which before the first frame means that the
+    // window waits for it; until then the engine's incubation waits here instead.
+    QQmlIncubationController heldIncubation;
 };
 
 // Shows the window and runs the application until the window is closed. A setup tool still running then

@@ -2,6 +2,7 @@
 #include "core/game/locations.h"
 
 #include <QTextLayout>
+#include <algorithm>
 
 using namespace kelvane;
 using namespace kelvane::testing;
@@ -279,7 +280,8 @@ private slots:
     }
 
     // The rows in sight are built with the window, as it takes its size before its first frame; those
-    // below are built between the frames that follow.
+    // below are built between the frames that follow, and none before the first, however long the
+    // window waits for it.
     void theFirstFrameHoldsEveryRowInSight()
     {
         writeInstallMarker("US 1.53: exact");
@@ -304,6 +306,15 @@ private slots:
         }
         QVERIFY(inSight >= 3);
         QVERIFY(inSight < 200);
+        auto built = [&fixture] {
+            const QList<QQuickItem*> places = fixture.item("modRowList")->childItems();
+            return std::count_if(places.begin(), places.end(),
+                [](QQuickItem* place) { return place->property("row").value<QQuickItem*>() != nullptr; });
+        };
+        QTest::qWait(100);
+        QCOMPARE(built(), list->property("builtAtOnce").toInt());
+        fixture.window->show();
+        QTRY_COMPARE(built(), 200);
     }
 
     // The arrows of the rows in the first frame are built just after it; what stands in for them in that
