@@ -98,8 +98,16 @@ QQmlEngine* MainWindow::readViews()
     return engine;
 }
 
+// Making the window starts the graphics driver, tens of milliseconds for OpenGL, and Qt's loader thread
+// needs this thread now and then: the views are read to the end first, so that it never stands waiting.
+QQmlEngine* MainWindow::readToTheEnd(QQmlEngine* views)
+{
+    QQmlComponent(views, viewsSource());
+    return views;
+}
+
 MainWindow::MainWindow(QQmlEngine* views)
-    : QQuickView(views, nullptr)
+    : QQuickView(readToTheEnd(views), nullptr)
 {
     // As the engine a view makes for itself, it goes with the window.
     views->setParent(this);

@@ -49,6 +49,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static QQmlEngine* readToTheEnd(QQmlEngine* views);
     void fitContent();
     void resumeIncubation();
 
