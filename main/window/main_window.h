@@ -5,8 +5,6 @@
 #include <QQuickView>
 #include <QStringList>
 #include <QUrl>
-
-class QQmlEngine;
 #include <filesystem>
 
 namespace kelvane {
