@@ -97,6 +97,21 @@ def act(node, action):
     node.do_action(names.index(action))
 
 
+def click(node, environment):
+    """Clicks the node's middle with the pointer, once its place holds: a control that has just appeared is
+    reported where it was made until its window lays it out, which takes a frame or more under load."""
+    def settled():
+        before = node.get_extents(Atspi.CoordType.SCREEN)
+        time.sleep(0.25)
+        after = node.get_extents(Atspi.CoordType.SCREEN)
+        place = (after.x, after.y, after.width, after.height)
+        return place if place == (before.x, before.y, before.width, before.height) else None
+
+    x, y, width, height = wait_for(f"{node.get_name()!r} in its place", settled)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"],
+                   env=environment, check=True)
+
+
 @contextlib.contextmanager
 def launched(launcher, arguments, home, **settings):
     """The launcher on an Xvfb display of its own with accessibility on and its folders under home."""
@@ -137,9 +152,7 @@ def main():
             update = wait_for("the Update button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Update"))
             if not update.get_state_set().contains(Atspi.StateType.ENABLED):
                 sys.exit("FAIL: Update is not enabled")
-            extents = update.get_extents(Atspi.CoordType.SCREEN)
-            x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
-            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=environment, check=True)
+            click(update, environment)
             wait_for("the error banner", lambda: named(app, Atspi.Role.LABEL, UNVERIFIABLE))
             more = wait_for("the expander", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Show the whole message"))
             act(more, "Press")

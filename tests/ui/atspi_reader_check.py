@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-from atspi_check import FEED, Atspi, UNVERIFIABLE, act, application, launched, feed_served, named, nodes, wait_for
+from atspi_check import FEED, Atspi, UNVERIFIABLE, act, application, click, launched, feed_served, named, nodes, wait_for
 
 from gi.repository import GLib  # noqa: E402
 
@@ -80,9 +80,7 @@ def roles_names_and_announcements(launcher, feed):
         check(selected == ["Game (normal start)"], f"the combo box's selected children are {selected}")
 
         update = wait_for("the Update button", lambda: named(app, Atspi.Role.PUSH_BUTTON, "Update"))
-        extents = update.get_extents(Atspi.CoordType.SCREEN)
-        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=environment, check=True)
+        click(update, environment)
         wait_for("the error banner as an alert", lambda: named(app, Atspi.Role.ALERT, UNVERIFIABLE))
         wait_for("the alert announced", heard.find(
             lambda kind, role, name, data: role == Atspi.Role.ALERT and name == UNVERIFIABLE
