@@ -20,10 +20,18 @@ void writeFile(const std::filesystem::path& file, std::string_view contents)
     writeText(file, std::string(contents));
 }
 
-// What a store made afresh on the file reads, as one comparable line.
+// What a store made afresh on the file reads, as one comparable line. Read as the next start reads it:
+// through a name this process has not read before, as Qt keeps what it parsed of a file and gives it again
+// for a file of the same size and time, which a file replaced within one tick of the clock can have. A
+// missing file or a folder has no second name, and reads as missing.
 QString readBack(const std::filesystem::path& file)
 {
-    LauncherSettings settings(file);
+    static int reads = 0;
+    const std::filesystem::path name = file.parent_path() / ("read-back-" + std::to_string(++reads));
+    std::error_code error;
+    std::filesystem::create_hard_link(file, name, error);
+    LauncherSettings settings(name);
+    std::filesystem::remove(name, error);
     return QStringLiteral("automatic=%1 skipped=%2")
         .arg(settings.automaticChecks() ? "on" : "off", settings.skippedVersion().value_or("-"));
 }
