@@ -103,6 +103,8 @@ QQmlEngine* MainWindow::readViews()
 QQmlEngine* MainWindow::readToTheEnd(QQmlEngine* views)
 {
     QQmlComponent(views, viewsSource());
+    // Read; what read them ahead is done.
+    qDeleteAll(views->findChildren<QQmlComponent*>(QString(), Qt::FindDirectChildrenOnly));
     return views;
 }
 
@@ -142,8 +144,6 @@ void MainWindow::open(Launcher& launcher, QtPlatformServices* desktop)
     }
     setInitialProperties(properties);
     setSource(viewsSource());
-    // The views are read; what read them ahead is done.
-    qDeleteAll(engine()->findChildren<QQmlComponent*>(QString(), Qt::FindDirectChildrenOnly));
     if (QQuickItem* root = rootObject()) {
         connect(root, &QQuickItem::widthChanged, this, &MainWindow::fitContent);
         connect(root, &QQuickItem::heightChanged, this, &MainWindow::fitContent);
