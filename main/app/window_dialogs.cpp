@@ -38,7 +38,7 @@ void WindowDialogs::confirm(const Confirmation& question, std::function<void(Con
     panel.confirmButton = question.confirmButton;
     panel.cancelButton = question.cancelButton;
     panel.cancelWhenChecked = question.checkedText.has_value();
-    ask({ panel, std::move(answered), {} });
+    ask({ .panel = panel, .answered = std::move(answered) });
 }
 
 void WindowDialogs::askText(const TextQuestion& question, std::function<void(std::optional<QString>)> answered)
@@ -49,7 +49,7 @@ void WindowDialogs::askText(const TextQuestion& question, std::function<void(std
     panel.fieldName = question.fieldName;
     panel.confirmButton = question.confirmButton;
     panel.cancelButton = question.cancelButton;
-    ask({ panel, {}, {}, std::move(answered) });
+    ask({ .panel = panel, .typed = std::move(answered) });
 }
 
 void WindowDialogs::inform(const QString& message)
@@ -57,7 +57,7 @@ void WindowDialogs::inform(const QString& message)
     DialogPanel panel;
     panel.title = message;
     panel.confirmButton = QCoreApplication::translate("kelvane::QtPlatformServices", "OK");
-    ask({ panel, {}, {} });
+    ask({ .panel = panel });
 }
 
 void WindowDialogs::about(const AboutPanel& about)
@@ -71,7 +71,7 @@ void WindowDialogs::about(const AboutPanel& about)
     panel.checkedText = about.credits;
     panel.confirmButton = QCoreApplication::translate("kelvane::QtPlatformServices", "OK");
     panel.withIcon = true;
-    ask({ panel, {}, {} });
+    ask({ .panel = panel });
 }
 
 void WindowDialogs::releaseNotes(const ReleaseNotesPanel& notes, std::function<void(NotesChoice)> chosen)
@@ -89,11 +89,12 @@ void WindowDialogs::releaseNotes(const ReleaseNotesPanel& notes, std::function<v
     panel.cancelButton
         = notes.updatable ? QCoreApplication::translate("kelvane::QtPlatformServices", "Later") : QString();
     bool updatable = notes.updatable;
-    ask({ panel,
-        [chosen, updatable](ConfirmationAnswer answer) {
-            chosen(answer.confirmed && updatable ? NotesChoice::Update : NotesChoice::Later);
-        },
-        [chosen] { chosen(NotesChoice::Skip); } });
+    ask({ .panel = panel,
+        .answered =
+            [chosen, updatable](ConfirmationAnswer answer) {
+                chosen(answer.confirmed && updatable ? NotesChoice::Update : NotesChoice::Later);
+            },
+        .other = [chosen] { chosen(NotesChoice::Skip); } });
 }
 
 void WindowDialogs::ask(Asked asked)

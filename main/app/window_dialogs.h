@@ -48,9 +48,10 @@ signals:
 private:
     struct Asked {
         DialogPanel panel;
-        std::function<void(ConfirmationAnswer)> answered;
-        std::function<void()> other;
-        std::function<void(std::optional<QString>)> typed;
+        // A panel answers through those of these it needs; the others stay empty.
+        std::function<void(ConfirmationAnswer)> answered {};
+        std::function<void()> other {};
+        std::function<void(std::optional<QString>)> typed {};
     };
     std::optional<Asked> takeShown();
     void ask(Asked asked);
