@@ -153,13 +153,15 @@ void MainWindow::open(Launcher& launcher, QtPlatformServices* desktop)
     // A host that shows the window without runApplication still has the mods before the first frame.
     connect(
         this, &QWindow::visibleChanged, &launcher, [&launcher] { launcher.showing(); }, Qt::SingleShotConnection);
-    // The update check starts Qt's TLS back end and a DNS thread, which the first frame need not wait for.
+    // What the first frame need not wait for: the icon, the update check, and handing back the memory
+    // start-up is done with.
     connect(
         this, &QQuickWindow::frameSwapped, &launcher,
         [&launcher] {
             if (QIcon icon = pngIcon(applicationIcon); !icon.isNull())
                 QGuiApplication::setWindowIcon(icon);
             launcher.shown();
+            platform::releaseFreedMemory();
         },
         Qt::SingleShotConnection);
     // An open window follows changes made to the Mods folder from outside; the launcher itself leaves

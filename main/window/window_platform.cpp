@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWindow>
 #include <xcb/xcb.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kelvane::platform {
 
@@ -20,6 +23,13 @@ void setWindowClass(QWindow& window, const QString& name)
     xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
         XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.constData());
     xcb_flush(x11->connection());
+}
+
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace kelvane::platform

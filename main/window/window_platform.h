@@ -12,4 +12,9 @@ namespace kelvane::platform {
 // window when it does not exist yet; elsewhere the desktop file name set on the application is enough.
 void setWindowClass(QWindow& window, const QString& name);
 
+// Hands back to the system the memory start-up has freed. The C library keeps freed pages, in each
+// thread's own pool, for the allocations to come; a window that then idles for hours makes few, so the
+// pages of the Mods folder's walk and of the views' making would stay resident for nothing.
+void releaseFreedMemory();
+
 } // namespace kelvane::platform
