@@ -91,6 +91,13 @@ TEST(UnpackedPackage, DescribesItselfAsDebianExpects)
     std::string copyright = readFile(doc / "copyright").value_or("");
     EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
     EXPECT_NE(copyright.find("\nLicense: Expat\n Permission is hereby granted"), std::string::npos) << copyright;
+    // The symbol font is cut from the icon font, whose licence goes with every copy, the bundle's too.
+    EXPECT_NE(copyright.find("\nFiles: usr/lib/kelvane/*/Contents/Resources/fonts/*\n"), std::string::npos)
+        << copyright;
+    std::string fontLicence
+        = readFile(root / "usr/lib/kelvane/Kelvane Launcher.app/Contents/Resources/fonts/LICENSE.txt").value_or("");
+    EXPECT_NE(fontLicence.find("Material Icons"), std::string::npos) << fontLicence;
+    EXPECT_NE(fontLicence.find("Apache License\n                           Version 2.0"), std::string::npos);
     auto changelog = tool("gzip", { "-dc", (doc / "changelog.gz").string() });
     EXPECT_EQ(changelog.out.rfind("kelvane-launcher (" KELVANE_DEB_VERSION ") unstable; urgency=medium\n\n  * ", 0), 0u)
         << changelog.out;
