@@ -280,8 +280,8 @@ private slots:
     }
 
     // The rows in sight are built with the window, as it takes its size before its first frame; those
-    // below are built between the frames that follow, and none before the first, however long the
-    // window waits for it.
+    // below, and their places in the list, are made between the frames that follow, and none before the
+    // first, however long the window waits for it. The rows made first already count every row.
     void theFirstFrameHoldsEveryRowInSight()
     {
         writeInstallMarker("US 1.53: exact");
@@ -311,10 +311,15 @@ private slots:
             return std::count_if(places.begin(), places.end(),
                 [](QQuickItem* place) { return place->property("row").value<QQuickItem*>() != nullptr; });
         };
+        auto places = [&fixture] { return fixture.item("modRowList")->childItems().size() - 1; };
         QTest::qWait(100);
         QCOMPARE(built(), list->property("builtAtOnce").toInt());
+        QCOMPARE(places(), list->property("builtAtOnce").toInt());
+        QCOMPARE(modRow(fixture, numbered(0))->property("count").toInt(), 200);
+        QCOMPARE(fixture.item("modRows")->property("contentHeight").toReal(), list->property("fullHeight").toReal());
         fixture.window->show();
         QTRY_COMPARE(built(), 200);
+        QCOMPARE(places(), 200);
     }
 
     // The arrows of the rows in the first frame are built just after it; what stands in for them in that

@@ -13,7 +13,8 @@ ColumnLayout {
     required property ModListModel mods
     // The tallest the window may be; past it the rows scroll.
     property real availableHeight: Screen.desktopAvailableHeight
-    readonly property int count: repeater.count
+    // Every row of the list, whether or not its place is made yet.
+    readonly property int count: staged.total
     // Every row has the same height, read from the first one built.
     property real rowHeight: 0
     // As many rows as the tallest window can show at once (never fewer than the two and a half it always
@@ -119,6 +120,22 @@ ColumnLayout {
         }
     }
 
+    // The places of the rows in sight are made for the window's first frame, the others a batch a frame
+    // after it, so a list of a thousand mods opens nearly as quickly as one of forty.
+    StagedRows {
+        id: staged
+
+        source: list.mods
+        firstStage: list.builtAtOnce
+    }
+    Connections {
+        target: staged.complete ? null : list.Window.window
+
+        function onFrameSwapped() {
+            staged.showMore(100);
+        }
+    }
+
     FontMetrics {
         id: bodyMetrics
 
@@ -159,7 +176,8 @@ ColumnLayout {
         Layout.preferredHeight: list.shownHeight
         visible: list.count > 0
         clip: true
-        contentHeight: rows.height
+        // The rows not yet made are counted in, so the scroll bar has its size from the first frame.
+        contentHeight: staged.complete ? rows.height : list.fullHeight
         boundsBehavior: Flickable.StopAtBounds
 
         Column {
@@ -174,7 +192,7 @@ ColumnLayout {
             Repeater {
                 id: repeater
 
-                model: list.mods
+                model: staged
 
                 // Qt 6.4's Loader cannot create a component bound to this file, so what a row reads of its
                 // place is not checked.
@@ -199,7 +217,7 @@ ColumnLayout {
 
                         mods: list.mods
                         index: place.index
-                        count: repeater.count
+                        count: list.count
                         name: place.model.name
                         on: place.model.enabled
                         missing: place.model.missing
