@@ -1,6 +1,6 @@
 // The window under load, measured on the real MainView over a real Launcher (offscreen unless the
 // platform says otherwise):
-//   first-frame: the window's first frame with 200 and 1,000 mods against the same window with 3, rounds
+//   first-frame: the window's first frame with 200 and 1,000 mods against the same window with 10, rounds
 //     alternating;
 //   flood: a setup tool printing 1,000,000 PROGRESS lines while the window is shown, against the tool writing
 //     to /dev/null, with the longest gap between two frames;
@@ -82,7 +82,7 @@ void makeMods(const fs::path& folder, int count)
 int firstFrame(const fs::path& bundle, int rounds)
 {
     // Every row is built, so the window must stay as quick with a long list as with a short one.
-    const int sizes[] = { 3, 200, 1000 };
+    const int sizes[] = { 10, 200, 1000 };
     fs::path game = kelvane::gameURL();
     std::ofstream(game / ".kv1-installed") << "edition=US 1.53: exact\n";
     for (int size : sizes)
@@ -109,7 +109,7 @@ int firstFrame(const fs::path& bundle, int rounds)
         fs::rename(kelvane::modsURL(), game / ("Mods-" + std::to_string(size)));
     }
     double few = bench::median(times[0]);
-    std::printf("first frame: 3 mods median %.1f ms", few);
+    std::printf("first frame: %d mods median %.1f ms", sizes[0], few);
     for (size_t which = 1; which < std::size(sizes); ++which) {
         double many = bench::median(times[which]);
         std::printf(", %d mods median %.1f ms (ratio %.2f)", sizes[which], many, many / few);
