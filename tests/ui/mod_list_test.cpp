@@ -322,6 +322,27 @@ private slots:
         QCOMPARE(places(), 200);
     }
 
+    // A filter typed before every place is made makes the rest at once, so it finds every row and the
+    // scroll bar measures the rows it leaves.
+    void aFilterMakesEveryPlace()
+    {
+        writeInstallMarker("US 1.53: exact");
+        makeNumberedMods(200);
+        WindowFixture fixture;
+        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->open(*fixture.launcher, nullptr);
+        fixture.launcher->showing();
+        fixture.window->settle();
+        QQuickItem* rows = fixture.item("modRowList");
+        QVERIFY(rows->childItems().size() - 1 < 200);
+        fixture.launcher->modList()->setFilter(QStringLiteral("Mod 19"));
+        QCOMPARE(rows->childItems().size() - 1, 200);
+        fixture.window->settle();
+        QVERIFY(rows->height() > 0);
+        QCOMPARE(fixture.item("modRows")->property("contentHeight").toReal(), rows->height());
+    }
+
     // The arrows of the rows in the first frame are built just after it; what stands in for them in that
     // frame looks exactly as they do, for a mod at the top, one in the middle and one at the bottom.
     void theFirstFrameDrawsTheArrowsAsTheyWillLook()

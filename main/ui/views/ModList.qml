@@ -135,6 +135,14 @@ ColumnLayout {
             staged.showMore(100);
         }
     }
+    // A filter is for the whole list, and the scroll bar then measures the rows it leaves.
+    Connections {
+        target: staged.complete ? null : list.mods
+
+        function onFilterChanged() {
+            staged.showMore(staged.total);
+        }
+    }
 
     FontMetrics {
         id: bodyMetrics
