@@ -10,8 +10,6 @@ StagedRows::StagedRows(QObject* parent)
 {
 }
 
-int StagedRows::total() const { return m_total; }
-
 void StagedRows::setSource(QAbstractItemModel* source)
 {
     if (source == m_source)

@@ -26,8 +26,8 @@ public:
     void setSource(QAbstractItemModel* source);
     int firstStage() const { return m_firstStage; }
     void setFirstStage(int rows);
-    int total() const;
-    bool complete() const { return m_shown == total(); }
+    int total() const { return m_total; }
+    bool complete() const { return m_shown == m_total; }
 
     Q_INVOKABLE void showMore(int rows);
 
