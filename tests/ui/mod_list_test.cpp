@@ -254,6 +254,10 @@ private slots:
         const qreal cut = std::fmod(view->height() + (pitch - rowHeight), pitch);
         QVERIFY2(cut > rowHeight / 4 && cut < pitch - rowHeight / 4, qPrintable(QString::number(cut)));
         fixture.screenshot("mods-long-list");
+        // A row far out of sight keeps its switch, for Tab and the screen reader, but draws nothing.
+        QVERIFY(!modRow(fixture, numbered(199))->property("drawn").toBool());
+        QVERIFY(!child(modRow(fixture, numbered(199)), "modName")->isVisible());
+        QVERIFY(control(fixture, numbered(199), "switch")->isVisible());
 
         fixture.window->requestActivate();
         control(fixture, numbered(0), "switch")->forceActiveFocus(Qt::TabFocusReason);
@@ -261,7 +265,9 @@ private slots:
             press(fixture, Qt::Key_Tab);
             QCOMPARE(focusedMod(fixture), QString::fromStdString(numbered(number)));
             QVERIFY2(inView(fixture, modRow(fixture, numbered(number))), numbered(number).c_str());
+            QVERIFY2(modRow(fixture, numbered(number))->property("drawn").toBool(), numbered(number).c_str());
         }
+        QVERIFY(!modRow(fixture, numbered(0))->property("drawn").toBool());
         press(fixture, Qt::Key_Tab);
         QCOMPARE(focusedName(fixture), QStringLiteral("openMods"));
         fixture.screenshot("mods-long-list-end");

@@ -15,6 +15,9 @@ T.Switch {
         toggled();
     }
 
+    // Whether its picture is drawn: a switch far out of sight keeps only the control.
+    property bool drawn: true
+
     focusPolicy: Qt.StrongFocus
     padding: 0
     spacing: 0
@@ -29,6 +32,7 @@ T.Switch {
     Keys.onEnterPressed: flip()
 
     indicator: Rectangle {
+        visible: control.drawn
         implicitWidth: 32
         implicitHeight: 18
         radius: height / 2

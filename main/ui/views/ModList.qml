@@ -35,6 +35,12 @@ ColumnLayout {
         const whole = Math.max(2, Math.floor((heightLimit - rowHeight / 2) / rowPitch));
         return Math.min(fullHeight, whole * rowPitch + rowHeight / 2);
     }
+    // The stretch of the list whose rows are drawn: the view and a view's height either side, moved in
+    // steps of that height so that scrolling re-reads the rows' bindings only now and then. Qt Quick
+    // draws every item it has, clipped out of sight or not.
+    readonly property real drawnFrom: (Math.floor(view.contentY / drawStep) - 1) * drawStep
+    readonly property real drawnTo: drawnFrom + 3 * drawStep
+    readonly property real drawStep: Math.max(1, view.height)
     // The row the keyboard is on, if any.
     property ModRow focusedRow: null
     // The height of a row's arrow, whose symbol it holds with 2 around it: a row makes its arrows only
@@ -243,6 +249,7 @@ ColumnLayout {
                         moveDownName: place.model.moveDownName
                         arrowsLater: !place.asynchronous
                         arrowHeight: list.arrowHeight
+                        drawn: place.y + place.height > list.drawnFrom && place.y < list.drawnTo
                         onSwitched: on => list.switchRow(modRow, on)
                         onStepRequested: (by, control) => list.step(modRow, by, control)
                     }

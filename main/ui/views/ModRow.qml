@@ -33,6 +33,9 @@ Rectangle {
     property bool arrowsLater: false
     // An arrow's height, which the row has whether or not it has made its arrows.
     property real arrowHeight: 0
+    // The row is near enough to the view to be drawn; a row far from it keeps its controls, for Tab and
+    // the screen reader, but not their pictures.
+    property bool drawn: true
     // The arrows, made the first time the mod is switched on and then kept: most mods of a long list are
     // off, and an arrow that hides keeps handing on its focus as before.
     property ArrowButton upArrow: null
@@ -89,7 +92,7 @@ Rectangle {
     // One height whatever the row shows, so switching a mod never moves what lies below the list.
     implicitHeight: Math.max(modSwitch.implicitHeight, arrowHeight, nameLabel.implicitHeight) + 10
     radius: Theme.controlRadius
-    color: on ? Theme.rowWash : "transparent"
+    color: on && drawn ? Theme.rowWash : "transparent"
 
     onArrowsShownChanged: if (arrowsShown)
         arrows.active = true
@@ -128,6 +131,7 @@ Rectangle {
             id: modSwitch
 
             objectName: "switch"
+            drawn: row.drawn
             anchors.verticalCenter: parent.verticalCenter
             text: row.accessibleName
             checked: row.on
@@ -148,6 +152,7 @@ Rectangle {
             readonly property real arrowsWidth: row.arrowsShown ? Math.max(arrows.implicitWidth, standIn.implicitWidth) + line.spacing : 0
 
             anchors.verticalCenter: parent.verticalCenter
+            visible: row.drawn
             // As wide as the name, shortened only when the rest of the row leaves too little room.
             width: Math.max(0, Math.min(implicitWidth, row.width - 16 - modSwitch.width - line.spacing - notesWidth - arrowsWidth - line.spacing))
             text: row.name
