@@ -111,6 +111,15 @@ bool inView(const WindowFixture& fixture, QQuickItem* row)
     return shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place);
 }
 
+// The window made and given its mods as the launcher's start does it, not shown yet.
+void openUnshown(WindowFixture& fixture)
+{
+    fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
+    fixture.window = std::make_unique<MainWindow>();
+    fixture.window->open(*fixture.launcher, nullptr);
+    fixture.launcher->showing();
+}
+
 void press(const WindowFixture& fixture, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(fixture.window.get(), key, modifiers);
@@ -293,10 +302,7 @@ private slots:
         writeInstallMarker("US 1.53: exact");
         makeNumberedMods(200);
         WindowFixture fixture;
-        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>();
-        fixture.window->open(*fixture.launcher, nullptr);
-        fixture.launcher->showing();
+        openUnshown(fixture);
         fixture.window->settle();
         QQuickItem* list = fixture.item("modRows")->parentItem();
         const qreal shownHeight = list->property("shownHeight").toReal();
@@ -335,10 +341,7 @@ private slots:
         writeInstallMarker("US 1.53: exact");
         makeNumberedMods(200);
         WindowFixture fixture;
-        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>();
-        fixture.window->open(*fixture.launcher, nullptr);
-        fixture.launcher->showing();
+        openUnshown(fixture);
         fixture.window->settle();
         QQuickItem* rows = fixture.item("modRowList");
         QVERIFY(rows->childItems().size() - 1 < 200);
@@ -357,10 +360,7 @@ private slots:
         makeNumberedMods(4);
         switchOn({ numbered(0), numbered(1), numbered(2) });
         WindowFixture fixture;
-        fixture.launcher = std::make_unique<Launcher>(fixture.services, fixture.bundle.path());
-        fixture.window = std::make_unique<MainWindow>();
-        fixture.window->open(*fixture.launcher, nullptr);
-        fixture.launcher->showing();
+        openUnshown(fixture);
         // Drawn before any event runs, as the first frame is; the first drawing lays the rows out and the
         // window takes its height from them.
         fixture.window->grabWindow();
