@@ -63,6 +63,7 @@ void StagedRows::showUpTo(int rows)
         emit completeChanged();
 }
 
+// Ends the reset its caller began: the source is taken again from its first stage.
 void StagedRows::restage()
 {
     const bool wasComplete = complete();
