@@ -14,23 +14,14 @@ void StagedRows::setSource(QAbstractItemModel* source)
 {
     if (source == m_source)
         return;
-    const bool wasComplete = complete();
-    const int wasTotal = m_total;
     beginResetModel();
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source)
         follow(source);
-    m_filling = false;
-    m_total = source ? source->rowCount() : 0;
-    m_shown = std::min(m_firstStage, m_total);
-    endResetModel();
+    restage();
     emit sourceChanged();
-    if (m_total != wasTotal)
-        emit totalChanged();
-    if (complete() != wasComplete)
-        emit completeChanged();
 }
 
 void StagedRows::setFirstStage(int rows)
