@@ -104,18 +104,28 @@ def places_at_twice_the_scale(launcher, feed):
         app = wait_for("the application Kelvane Launcher", application)
         frame = wait_for("the launcher's frame", lambda: named(app, Atspi.Role.FRAME, "Kelvane Launcher"))
         # At twice the scale the window reaches below the screen's edge, where Qt calls nothing showing.
-        play = wait_for("the Play button", lambda: next(
-            (node for node in nodes(app) if node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == "Play"),
-            None))
+        def button(name):
+            return next((node for node in nodes(app)
+                         if node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == name), None)
+
+        play = wait_for("the Play button", lambda: button("Play"))
+        # The update bar comes with the feed's answer, after the first frame, and the window grows for it:
+        # the places are read once it is there.
+        wait_for("the Update button", lambda: button("Update"))
         window = wait_for("the window on the X server", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Kelvane Launcher$"], env=environment,
             capture_output=True, text=True).stdout.split() or None)[0]
-        geometry = dict(line.split("=") for line in subprocess.run(
-            ["xdotool", "getwindowgeometry", "--shell", window], env=environment, capture_output=True,
-            text=True).stdout.split())
-        drawn = frame.get_extents(Atspi.CoordType.SCREEN)
-        check((drawn.width, drawn.height) == (int(geometry["WIDTH"]), int(geometry["HEIGHT"])),
-              f"the frame is reported {drawn.width}x{drawn.height}, drawn {geometry['WIDTH']}x{geometry['HEIGHT']}")
+
+        def sizes_agree():
+            drawn = frame.get_extents(Atspi.CoordType.SCREEN)
+            placed = dict(line.split("=") for line in subprocess.run(
+                ["xdotool", "getwindowgeometry", "--shell", window], env=environment, capture_output=True,
+                text=True).stdout.split())
+            agree = (drawn.width, drawn.height) == (int(placed["WIDTH"]), int(placed["HEIGHT"]))
+            return (drawn, placed) if agree else None
+
+        # The X server hears of the grown window a moment after Qt has laid it out.
+        drawn, geometry = wait_for("the frame reported at the size the X server has", sizes_agree)
         button = play.get_extents(Atspi.CoordType.SCREEN)
         left, top = int(geometry["X"]), int(geometry["Y"])
         check(left <= button.x and button.x + button.width <= left + int(geometry["WIDTH"])
