@@ -22,7 +22,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 warnings.simplefilter("ignore", DeprecationWarning)
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 FEED = json.dumps([{"tag_name": "v99.0.0", "html_url": "https://example.org/releases/99.0.0", "assets": []}])
 UNVERIFIABLE = "This update can't be verified automatically. Download it from the release page."
@@ -66,7 +66,11 @@ def nodes(node):
 def wait_for(what, find, seconds=30):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        found = find()
+        # An object that goes away while the tree is read (a card replaced, rows rebuilt) is not there yet.
+        try:
+            found = find()
+        except GLib.Error:
+            found = None
         if found is not None:
             return found
         time.sleep(0.2)
